@@ -1,0 +1,44 @@
+# Thin wrapper around CMake. The two commands a new machine needs: make demo, make test.
+BUILD ?= build
+PREFIX ?= /usr/local
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+CMAKE_GEN := -G Ninja
+
+.PHONY: all bootstrap test demo install format clean
+
+all: demo
+
+bootstrap:
+	@scripts/bootstrap
+
+# Debug build with AddressSanitizer and UndefinedBehaviorSanitizer, no recovery; every test.
+test: bootstrap
+	cmake -S . -B $(BUILD)/debug $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug \
+	  -DVENEER_SANITIZE=ON -DVENEER_WERROR=ON
+	cmake --build $(BUILD)/debug -j $(JOBS)
+	cd $(BUILD)/debug && \
+	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --output-on-failure -j $(JOBS)
+
+$(BUILD)/release/build.ninja:
+	cmake -S . -B $(BUILD)/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DVENEER_BUILD_TESTS=OFF
+
+# The main job: draw a picture with the library, write it as a BMP, and show what the
+# toolkit reads back from it.
+demo: bootstrap $(BUILD)/release/build.ninja
+	cmake --build $(BUILD)/release -j $(JOBS) --target veneer-bmp veneer-demo-picture
+	@mkdir -p $(BUILD)/demo
+	@$(BUILD)/release/examples/veneer-demo-picture $(BUILD)/demo/veneer-demo.bmp
+	@echo "veneer-bmp info reads it back:"
+	@$(BUILD)/release/tools/veneer-bmp info $(BUILD)/demo/veneer-demo.bmp
+
+install: $(BUILD)/release/build.ninja
+	cmake --build $(BUILD)/release -j $(JOBS)
+	cmake --install $(BUILD)/release --prefix $(PREFIX)
+
+format:
+	git ls-files '*.h' '*.cpp' | xargs clang-format -i
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,193 @@
+#include "tests/support/bmpbuilder.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+
+#include "veneer/bitmap/dibsize.h"
+#include "veneer/platform/file.h"
+
+namespace veneer::test {
+
+namespace {
+
+template <typename T>
+void Put(std::vector<BYTE>& out, const T& value) {
+    const auto* p = reinterpret_cast<const BYTE*>(&value);
+    out.insert(out.end(), p, p + sizeof(T));
+}
+
+DWORD NaturalEntries(int bitCount) {
+    switch (bitCount) {
+    case 1: return 2;
+    case 4: return 16;
+    case 8: return 256;
+    default: return 0;
+    }
+}
+
+std::vector<BYTE> InfoAndTable(const BmpSpec& spec) {
+    std::vector<BYTE> out;
+    const std::vector<RGBQUAD> table =
+        spec.table ? *spec.table
+                   : DefaultTable(spec.bitCount,
+                                  spec.clrUsed && spec.header == BmpSpec::Header::Windows
+                                      ? spec.clrUsed
+                                      : 0);
+    if (spec.header == BmpSpec::Header::Core) {
+        BITMAPCOREHEADER h{12, static_cast<WORD>(spec.width), static_cast<WORD>(spec.height), 1,
+                           static_cast<WORD>(spec.bitCount)};
+        Put(out, h);
+        for (const RGBQUAD& q : table)
+            Put(out, RGBTRIPLE{q.rgbBlue, q.rgbGreen, q.rgbRed});
+        return out;
+    }
+    BITMAPINFOHEADER h{};
+    h.biSize = 40;
+    h.biWidth = spec.width;
+    h.biHeight = spec.height;
+    h.biPlanes = 1;
+    h.biBitCount = static_cast<WORD>(spec.bitCount);
+    h.biCompression = spec.compression;
+    h.biSizeImage = spec.sizeImage;
+    h.biClrUsed = spec.clrUsed;
+    Put(out, h);
+    if (spec.compression == BI_BITFIELDS) {
+        const std::vector<DWORD> masks =
+            spec.masks.empty() ? std::vector<DWORD>{0xF800, 0x07E0, 0x001F} : spec.masks;
+        for (DWORD m : masks)
+            Put(out, m);
+    }
+    for (const RGBQUAD& q : table)
+        Put(out, q);
+    return out;
+}
+
+std::vector<BYTE> Bits(const BmpSpec& spec) {
+    if (!spec.bits.empty())
+        return spec.bits;
+    const std::int64_t h = spec.height < 0 ? -static_cast<std::int64_t>(spec.height) : spec.height;
+    const std::uint64_t size = Stride(spec.width, spec.bitCount) * static_cast<std::uint64_t>(h);
+    return PatternBits(size > (1u << 24) ? 0 : size);
+}
+
+} // namespace
+
+std::uint64_t Stride(int width, int bitCount) {
+    return veneer::DibStride(width, static_cast<std::uint32_t>(bitCount));
+}
+
+std::vector<RGBQUAD> DefaultTable(int bitCount, DWORD entries) {
+    if (!entries)
+        entries = NaturalEntries(bitCount);
+    std::vector<RGBQUAD> table(entries);
+    for (DWORD i = 0; i < entries; ++i)
+        table[i] = RGBQUAD{static_cast<BYTE>(i * 29), static_cast<BYTE>(i * 13),
+                           static_cast<BYTE>(i * 7), 0};
+    return table;
+}
+
+std::vector<BYTE> PatternBits(std::uint64_t size, unsigned seed) {
+    std::vector<BYTE> bits(size);
+    std::uint32_t x = seed * 2654435761u + 1;
+    for (BYTE& b : bits) {
+        x = x * 1103515245u + 12345u;
+        b = static_cast<BYTE>(x >> 16);
+    }
+    return bits;
+}
+
+std::vector<BYTE> BuildBmp(const BmpSpec& spec) {
+    const std::vector<BYTE> info = InfoAndTable(spec);
+    const std::vector<BYTE> bits = Bits(spec);
+    BITMAPFILEHEADER fh{};
+    fh.bfType = spec.type;
+    fh.bfOffBits = spec.offBits ? *spec.offBits : static_cast<DWORD>(14 + info.size() + spec.gap);
+    fh.bfSize = static_cast<DWORD>(14 + info.size() + spec.gap + bits.size());
+    std::vector<BYTE> out;
+    Put(out, fh);
+    out.insert(out.end(), info.begin(), info.end());
+    out.insert(out.end(), spec.gap, 0xEE);
+    out.insert(out.end(), bits.begin(), bits.end());
+    return out;
+}
+
+std::vector<BYTE> BuildPackedDib(const BmpSpec& spec) {
+    std::vector<BYTE> out = InfoAndTable(spec);
+    const std::vector<BYTE> bits = Bits(spec);
+    out.insert(out.end(), bits.begin(), bits.end());
+    return out;
+}
+
+CDibEdit DibFromRows(int bitCount, const std::vector<std::vector<std::uint32_t>>& rows,
+                     bool rgb565) {
+    BmpSpec spec;
+    spec.height = static_cast<int>(rows.size());
+    spec.width = rows.empty() ? 0 : static_cast<int>(rows[0].size());
+    spec.bitCount = bitCount;
+    if (bitCount == 16 && rgb565)
+        spec.compression = BI_BITFIELDS;
+    const std::uint64_t stride = Stride(spec.width, bitCount);
+    spec.bits.assign(stride * rows.size(), 0);
+    for (size_t r = 0; r < rows.size(); ++r) {
+        BYTE* row = spec.bits.data() + (rows.size() - 1 - r) * stride;
+        for (int x = 0; x < spec.width; ++x) {
+            const std::uint32_t v = rows[r].at(static_cast<size_t>(x));
+            switch (bitCount) {
+            case 1: row[x / 8] |= static_cast<BYTE>((v & 1) << (7 - x % 8)); break;
+            case 4: row[x / 2] |= static_cast<BYTE>((v & 15) << (x % 2 ? 0 : 4)); break;
+            case 8: row[x] = static_cast<BYTE>(v); break;
+            case 16:
+                row[2 * x] = static_cast<BYTE>(v);
+                row[2 * x + 1] = static_cast<BYTE>(v >> 8);
+                break;
+            case 24:
+                row[3 * x] = static_cast<BYTE>(v);
+                row[3 * x + 1] = static_cast<BYTE>(v >> 8);
+                row[3 * x + 2] = static_cast<BYTE>(v >> 16);
+                break;
+            case 32: std::memcpy(row + 4 * x, &v, 4); break;
+            default: ADD_FAILURE() << "DibFromRows: bit count " << bitCount;
+            }
+        }
+    }
+    const std::vector<BYTE> file = BuildBmp(spec);
+    CMemFile stream(file.data(), file.size());
+    CDibEdit dib;
+    const DWORD rc = dib.Load(stream, FALSE);
+    EXPECT_EQ(rc, DIBERR_NONE) << "DibFromRows could not load its own picture";
+    return dib;
+}
+
+std::uint32_t PixelAt(const CDib& dib, int x, int y) {
+    const std::uint64_t stride = Stride(dib.GetWidth(), dib.GetBitCount());
+    const BYTE* row =
+        dib.GetBmpBitsAddress() + static_cast<std::uint64_t>(dib.GetHeight() - 1 - y) * stride;
+    switch (dib.GetBitCount()) {
+    case 1: return (row[x / 8] >> (7 - x % 8)) & 1;
+    case 4: return (row[x / 2] >> (x % 2 ? 0 : 4)) & 15;
+    case 8: return row[x];
+    case 16: return static_cast<std::uint32_t>(row[2 * x] | row[2 * x + 1] << 8);
+    case 24:
+        return static_cast<std::uint32_t>(row[3 * x] | row[3 * x + 1] << 8 | row[3 * x + 2] << 16);
+    case 32: {
+        std::uint32_t v;
+        std::memcpy(&v, row + 4 * x, 4);
+        return v;
+    }
+    default: return 0;
+    }
+}
+
+Snapshot Snap(const CDib& dib) {
+    Snapshot s;
+    if (dib.IsEmpty())
+        return s;
+    const BYTE* info = reinterpret_cast<const BYTE*>(dib.GetBmpInfoAddress());
+    s.info.assign(info, info + 40 + dib.GetColorEntrySize());
+    s.bits.assign(dib.GetBmpBitsAddress(), dib.GetBmpBitsAddress() + dib.GetBitsSize());
+    s.infoAddress = info;
+    s.bitsAddress = dib.GetBmpBitsAddress();
+    return s;
+}
+
+} // namespace veneer::test

@@ -1,0 +1,25 @@
+// Subcommands of veneer-bmp. Each takes the arguments after its name and returns the
+// process exit status: 0 success, 1 failure of the operation, 2 bad usage.
+#pragma once
+
+#include <string_view>
+
+#include "veneer/bitmap/dibedit.h"
+
+namespace veneerbmp {
+
+struct Command {
+    std::string_view name;
+    std::string_view usage;
+    int (*run)(int argc, char** argv);
+};
+
+int Info(int argc, char** argv);
+
+// Shared by the subcommands: load a BMP or print why not (returns false).
+bool LoadOrReport(CDibEdit& dib, const char* path);
+// Write a BMP or print why not.
+bool WriteOrReport(CDibEdit& dib, const char* path);
+int UsageError(std::string_view command);
+
+} // namespace veneerbmp

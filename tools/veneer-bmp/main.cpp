@@ -1,0 +1,77 @@
+// veneer-bmp: inspect and edit BMP files with the library's bitmap toolkit.
+#include <cstdio>
+#include <cstring>
+
+#include "commands.h"
+#include "veneer/platform/file.h"
+
+namespace veneerbmp {
+namespace {
+
+constexpr Command kCommands[] = {
+    {"info", "info FILE.bmp", Info},
+};
+
+void PrintUsage(std::FILE* out) {
+    std::fprintf(out, "usage:\n");
+    for (const Command& c : kCommands)
+        std::fprintf(out, "  veneer-bmp %.*s\n", static_cast<int>(c.usage.size()), c.usage.data());
+}
+
+} // namespace
+
+bool LoadOrReport(CDibEdit& dib, const char* path) {
+    DWORD rc;
+    try {
+        rc = dib.Load(path);
+    } catch (const CFileException& e) {
+        std::fprintf(stderr, "veneer-bmp: %s: read error (%s)\n", path,
+                     std::strerror(static_cast<int>(e.m_lOsError)));
+        return false;
+    }
+    if (rc != DIBERR_NONE) {
+        std::fprintf(stderr, "veneer-bmp: %s: %s (0x%X): %s\n", path, veneer::DibErrorName(rc),
+                     static_cast<unsigned>(rc), veneer::DibErrorMessage(rc));
+        return false;
+    }
+    return true;
+}
+
+bool WriteOrReport(CDibEdit& dib, const char* path) {
+    const DWORD rc = static_cast<DWORD>(dib.WriteBmp(path));
+    if (rc != DIBERR_NONE) {
+        std::fprintf(stderr, "veneer-bmp: cannot write %s: %s (0x%X): %s\n", path,
+                     veneer::DibErrorName(rc), static_cast<unsigned>(rc),
+                     veneer::DibErrorMessage(rc));
+        return false;
+    }
+    return true;
+}
+
+int UsageError(std::string_view command) {
+    for (const Command& c : kCommands) {
+        if (c.name == command) {
+            std::fprintf(stderr, "usage: veneer-bmp %.*s\n", static_cast<int>(c.usage.size()),
+                         c.usage.data());
+            return 2;
+        }
+    }
+    PrintUsage(stderr);
+    return 2;
+}
+
+} // namespace veneerbmp
+
+int main(int argc, char** argv) {
+    using namespace veneerbmp;
+    if (argc < 2 || !std::strcmp(argv[1], "-h") || !std::strcmp(argv[1], "--help")) {
+        PrintUsage(argc < 2 ? stderr : stdout);
+        return argc < 2 ? 2 : 0;
+    }
+    for (const Command& c : kCommands)
+        if (c.name == argv[1])
+            return c.run(argc - 2, argv + 2);
+    std::fprintf(stderr, "veneer-bmp: unknown command '%s'\n", argv[1]);
+    PrintUsage(stderr);
+    return 2;
+}

@@ -1,0 +1,85 @@
+// CDib: a device-independent bitmap in memory, with BMP input and output.
+//
+// The image is two blocks on the C heap: the info block (a 40-byte BITMAPINFOHEADER, the
+// three 5-6-5 masks when biCompression is 3, then the colour table) and the bits block
+// (bottom-up rows, each padded to a multiple of 4 bytes). A null info block means the object
+// is empty. Operations that replace the image build the new blocks completely and free the
+// old ones only on success, so a failed call leaves the image as it was.
+#pragma once
+
+#include "veneer/bitmap/diberr.h"
+#include "veneer/platform/bitmapfile.h"
+#include "veneer/platform/file.h"
+#include "veneer/platform/types.h"
+
+class CDib {
+public:
+    CDib() = default;
+    ~CDib();
+    // Copies are deep; copying an empty object gives an empty one. A copy that cannot be
+    // allocated leaves the target empty (construction) or unchanged (assignment).
+    CDib(const CDib& other);
+    CDib& operator=(const CDib& other);
+    CDib(CDib&& other) noexcept;
+    CDib& operator=(CDib&& other) noexcept;
+
+    // Accessors. Apart from IsEmpty they describe a loaded image; on an empty object they
+    // return null or 0.
+    int IsEmpty() const { return m_pInfo == nullptr; }
+    BITMAPINFO* GetBmpInfoAddress() const { return m_pInfo; }
+    BYTE* GetBmpBitsAddress() const { return m_pBits; }
+    // 40 bytes into the info block: the colour table, or the masks of a 5-6-5 image.
+    RGBQUAD* GetColorTabAddress() const;
+    int GetWidth() const { return m_pInfo ? m_pInfo->bmiHeader.biWidth : 0; }
+    int GetHeight() const { return m_pInfo ? m_pInfo->bmiHeader.biHeight : 0; }
+    int GetBitCount() const { return m_pInfo ? m_pInfo->bmiHeader.biBitCount : 0; }
+    DWORD GetCompression() const { return m_pInfo ? m_pInfo->bmiHeader.biCompression : 0; }
+    int GetNumColorEntry() const { return m_pInfo ? GetNumColorEntry(m_pInfo) : 0; }
+    int GetColorEntrySize() const { return m_pInfo ? GetColorEntrySize(m_pInfo) : 0; }
+    // Bytes per row and bytes of the bits block (stride x height).
+    int GetStride() const;
+    DWORD GetBitsSize() const;
+
+    // For any header, Windows (biSize 40) or core (bcSize 12) form. Values too large for an
+    // int are reported as INT_MAX.
+    static int GetNumColorEntry(BITMAPINFO* info);
+    static int GetColorEntrySize(BITMAPINFO* info);
+    static int IsWinDIB(BITMAPINFOHEADER* header);
+
+    // Loading. The stream forms read a BMP from the start of the stream; the close flag
+    // closes it after a successful load. Exceptions the stream raises pass to the caller.
+    DWORD Load(const char* fileName);
+    DWORD Load(CFile& file, int closeFile);
+    // A packed-DIB bitmap resource by ID, from the current resource module or a given one.
+    DWORD Load(UINT resourceId);
+    DWORD Load(HINSTANCE module, UINT resourceId);
+
+    // Writing a BMP at the stream's current position. The named form replaces the file
+    // atomically. An empty image gives DIBERR_EMPTY.
+    int WriteBmp(const char* fileName);
+    DWORD WriteBmp(CFile& file, int closeFile);
+
+    // A blank image of 1, 4, 8, 16 or 24 bits filled with the colour (0x00BBGGRR); the format
+    // code chooses the 16-bit layout.
+    DWORD Create(int width, int height, int bitCount, DWORD color, DWORD format);
+    DWORD CopyDib(CDib& source);
+    // A new pixel block for a new size; the old pixels are not kept.
+    DWORD Resize(int width, int height, int clear);
+
+protected:
+    static void CreatMonoColorTable(RGBQUAD* table);
+    static void CreatHexColorTable(RGBQUAD* table);
+    static void CreatHalfToneTable(RGBQUAD* table);
+    static int GetColorTableIndex(RGBQUAD* table, DWORD color, int entries);
+    static void FillIndexTypeBits(BYTE* bits, int width, int height, int bitCount, int index);
+    static void FillRGBBits(BYTE* bits, int width, int height, DWORD color);
+    static void FillRGB16Bits(BYTE* bits, int width, int height, DWORD color, DWORD format);
+
+    // Takes ownership of two malloc'd blocks, freeing the previous ones.
+    void Attach(BITMAPINFO* info, BYTE* bits) noexcept;
+    // Frees both blocks; the object becomes empty.
+    void Free() noexcept;
+
+    BITMAPINFO* m_pInfo = nullptr;
+    BYTE* m_pBits = nullptr;
+};

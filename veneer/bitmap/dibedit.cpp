@@ -1,0 +1,3 @@
+#include "veneer/bitmap/dibedit.h"
+
+int CDibEdit::m_bMMXEnabled = 0;
