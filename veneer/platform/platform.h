@@ -8,3 +8,6 @@
 #include "veneer/platform/geometry.h"
 #include "veneer/platform/resource.h"
 #include "veneer/platform/types.h"
+#include "veneer/platform/gdiobj.h"
+#include "veneer/platform/region.h"
+#include "veneer/platform/surface.h"
