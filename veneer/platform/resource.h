@@ -7,8 +7,10 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 
 #include "veneer/platform/types.h"
+#include "veneer/platform/winstructs.h"
 
 namespace veneer {
 
@@ -26,6 +28,9 @@ BOOL AddStringResource(HINSTANCE module, UINT id, const char* text);
 // A packed DIB: BITMAPINFOHEADER, colour entries, pixel rows, with no file header.
 BOOL AddBitmapResource(HINSTANCE module, UINT id, const void* packedDib, std::size_t size);
 BOOL RemoveResource(HINSTANCE module, LPCSTR type, UINT id);
+// An accelerator table, stored as an RT_ACCELERATOR resource for LoadAccelerators. FALSE for
+// no entries, a null module or an ID above 0xFFFF.
+BOOL AddAcceleratorTable(HINSTANCE module, UINT id, std::span<const ACCEL> entries);
 
 // The text of a string resource, not NUL-terminated; false when there is none.
 bool FindStringResource(HINSTANCE module, UINT id, const char** text, std::size_t* length);

@@ -1,0 +1,164 @@
+// Inside the window-system core: the window records and the state the core's files share.
+// Not part of the public surface.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "veneer/platform/surface.h"
+#include "veneer/platform/window.h"
+#include "veneer/platform/wnd.h"
+
+
+
+namespace veneer::core {
+
+struct WindowClass {
+    WNDCLASSA desc{};
+    std::string name;
+    std::string menuName;
+    ATOM atom = 0;
+};
+
+struct Window {
+    HWND handle = nullptr;
+    std::shared_ptr<WindowClass> cls; // kept alive while the window lives
+    WNDPROC proc = nullptr;
+    CWnd* object = nullptr;           // the framework object attached, if any
+    std::unique_ptr<CWnd> temporary;  // wrapper handed out by CWnd::FromHandle
+    HWND parent = nullptr;            // null for top-level windows
+    HWND owner = nullptr;
+    std::vector<HWND> children;       // z-order, topmost first
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    UINT_PTR id = 0;
+    HINSTANCE instance = nullptr;
+    LONG_PTR userData = 0;
+    RECT rect{};   // in the parent's client coordinates (screen for top-level windows)
+    RECT client{}; // in window coordinates
+    std::string text;
+    HRGN region = nullptr; // window coordinates, owned
+    Surface surface;       // the whole window, non-client part included
+    HRGN update = nullptr; // client coordinates; null when nothing is invalid
+    bool erase = false;
+    bool frameDirty = false;
+    bool destroying = false;
+    unsigned paintsBegun = 0; // BeginPaint calls, to see whether a WM_PAINT was served
+};
+
+// A raw input event waiting in the queue.
+struct InputEvent {
+    enum class Kind { Move, Button, Key } kind;
+    POINT pt;
+    UINT code; // button or virtual key
+    bool down;
+    DWORD time;
+};
+
+struct Timer {
+    HWND hwnd;
+    UINT_PTR id;
+    UINT period;
+    DWORD due;
+    TIMERPROC proc;
+    std::uint64_t order;
+};
+
+struct LastClick {
+    HWND hwnd = nullptr;
+    UINT message = 0;
+    DWORD time = 0;
+    POINT pt{};
+    bool valid = false;
+};
+
+struct State {
+    std::unordered_map<HWND, std::unique_ptr<Window>> windows;
+    std::vector<HWND> topLevel; // z-order, topmost first
+    std::uintptr_t nextHandle = 0x10000;
+    std::deque<MSG> posted;
+    std::deque<InputEvent> input;
+    bool quit = false;
+    int quitCode = 0;
+    std::vector<Timer> timers;
+    std::uint64_t timerOrder = 0;
+    UINT_PTR nextThreadTimer = 0x8000;
+    HWND capture = nullptr;
+    HWND focus = nullptr;
+    HWND active = nullptr;
+    POINT cursor{};
+    BYTE keys[256] = {};
+    LastClick lastClick;
+    UINT doubleClickTime = 500;
+    DWORD messageTime = 0;
+    CWnd* creating = nullptr; // object to attach to the next window created
+};
+
+State& S();
+// The live window behind a handle, or null for a null, stale or foreign handle.
+Window* Find(HWND hwnd);
+DWORD Now();
+SIZE ScreenSize();
+
+// The list a window's siblings live in (topLevel, or the parent's children).
+std::vector<HWND>& SiblingList(Window& w);
+HWND TopLevelOf(HWND hwnd);
+// Screen position of the window's top-left corner and of its client area's.
+POINT WindowOrigin(const Window& w);
+POINT ClientOrigin(const Window& w);
+// Visible itself and through every ancestor.
+bool ReallyVisible(const Window& w);
+// Window-coordinate hit test, honouring the region.
+bool ContainsWindowPoint(const Window& w, POINT windowPoint);
+
+LRESULT Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Classes.
+std::shared_ptr<WindowClass> LookupClass(LPCSTR name);
+void ResetClasses();
+
+// Windows.
+void InsertZ(Window& w, HWND after);
+// Attaches the framework object waiting for this window (CWnd::CreateEx), if any.
+void AttachCreatingObject(CWnd* object, HWND hwnd);
+
+// Painting internals.
+void InvalidateWhole(Window& w, bool erase);
+void DropUpdate(Window& w);
+bool NeedsPaint(const Window& w);
+// The first window, in z-order and parents before children, that wants WM_PAINT.
+HWND FindPaintTarget(HWND filter);
+// Non-client frame: thickness of the border and height of the caption for a style.
+int FrameThickness(DWORD style);
+int CaptionHeight(DWORD style);
+// Draws the non-client frame straight into the window's surface.
+void DrawFrame(Window& w);
+// BeginPaint's first half: frame drawn, update area taken (validated) as the paint's clip
+// (client coordinates, caller owns it; never null) and its box and erase flag in paint.
+HRGN TakeUpdate(HWND hwnd, PAINTSTRUCT* paint);
+// The default handling of WM_PAINT and WM_ERASEBKGND.
+LRESULT DefaultPaint(HWND hwnd);
+LRESULT DefaultErase(HWND hwnd, HDC dc);
+
+// Timers.
+void KillTimersOf(HWND hwnd);
+// The earliest due time of any timer; false when there is none.
+bool NextTimerDue(DWORD* due);
+bool TakeDueTimer(HWND filter, bool remove, MSG* out);
+bool IsLiveTimerProc(HWND hwnd, UINT_PTR id, TIMERPROC proc);
+void ResetTimers();
+
+// Input internals.
+bool TakeInputMessage(HWND filter, UINT low, UINT high, bool remove, MSG* out);
+void ForgetWindowInput(HWND hwnd);
+void ResetInput();
+
+// Presentation notices to the backend.
+void NotifyChanged(HWND hwnd);
+void NotifyPresent(HWND hwnd, const RECT& dirtyClient);
+
+} // namespace veneer::core
