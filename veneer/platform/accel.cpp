@@ -44,7 +44,9 @@ HACCEL Register(std::unique_ptr<HACCEL__> table) {
     return h;
 }
 
-WORD Word(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
+WORD Word(const BYTE* p) {
+    return static_cast<WORD>(p[0] | (p[1] << 8));
+}
 
 std::vector<ACCEL> Parse(std::span<const BYTE> bytes) {
     std::vector<ACCEL> entries;
@@ -58,7 +60,9 @@ std::vector<ACCEL> Parse(std::span<const BYTE> bytes) {
     return entries;
 }
 
-bool Pressed(int vk) { return GetKeyState(vk) < 0; }
+bool Pressed(int vk) {
+    return GetKeyState(vk) < 0;
+}
 
 bool Matches(const ACCEL& a, const MSG& msg) {
     const bool alt = Pressed(static_cast<int>(VK_MENU));
@@ -91,8 +95,8 @@ HACCEL LoadAcceleratorsA(HINSTANCE instance, LPCSTR name) {
                                     reinterpret_cast<std::uintptr_t>(res));
     if (auto it = T().loaded.find(key); it != T().loaded.end()) {
         HACCEL__* table = Live(it->second);
-        if (table && std::equal(table->source.begin(), table->source.end(), bytes.begin(),
-                                bytes.end()))
+        if (table &&
+            std::equal(table->source.begin(), table->source.end(), bytes.begin(), bytes.end()))
             return it->second;
     }
     std::vector<ACCEL> entries = Parse(bytes);

@@ -54,7 +54,7 @@ void InputKey(UINT vk, bool down);
 
 // What a backend presents.
 struct TopLevelInfo {
-    RECT rect;               // screen coordinates
+    RECT rect; // screen coordinates
     bool visible;
     std::vector<RECT> shape; // window coordinates; empty when the window has no region
 };

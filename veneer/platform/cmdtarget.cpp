@@ -1,5 +1,5 @@
-#include "veneer/platform/msgmap.h"
 #include "veneer/platform/messages.h"
+#include "veneer/platform/msgmap.h"
 
 namespace {
 
@@ -8,12 +8,16 @@ const AFX_MSGMAP kRootMap = {nullptr, kNoEntries};
 
 } // namespace
 
-const AFX_MSGMAP* CCmdTarget::GetThisMessageMap() { return &kRootMap; }
+const AFX_MSGMAP* CCmdTarget::GetThisMessageMap() {
+    return &kRootMap;
+}
 
-const AFX_MSGMAP* CCmdTarget::GetMessageMap() const { return GetThisMessageMap(); }
+const AFX_MSGMAP* CCmdTarget::GetMessageMap() const {
+    return GetThisMessageMap();
+}
 
-const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(const AFX_MSGMAP* map, UINT message,
-                                                     UINT code, UINT id) {
+const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(const AFX_MSGMAP* map, UINT message, UINT code,
+                                                     UINT id) {
     // An accelerator's command is the same command as the menu's.
     if (code == CN_ACCELERATOR)
         code = CN_COMMAND;

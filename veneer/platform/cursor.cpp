@@ -19,13 +19,15 @@ namespace veneer {
 // Rows of the arrow from its tip down: 'B' black, 'W' white, anything else transparent. The
 // picture is 21 rows tall, so the 32-row cursor has 11 blank rows below it.
 const char* const kArrowRows[kArrowHeight] = {
-    "B",           "BB",          "BWB",          "BWWB",        "BWWWB",      "BWWWWB",
-    "BWWWWWB",     "BWWWWWWB",    "BWWWWWWWB",    "BWWWWWWWWB",  "BWWWWWWWWWB", "BWWWWWWBBBBB",
-    "BWWWBWWB",    "BWWBBWWB",    "BWB  BWWB",    "BB   BWWB",   "B     BWWB",  "      BWWB",
+    "B",           "BB",          "BWB",        "BWWB",       "BWWWB",       "BWWWWB",
+    "BWWWWWB",     "BWWWWWWB",    "BWWWWWWWB",  "BWWWWWWWWB", "BWWWWWWWWWB", "BWWWWWWBBBBB",
+    "BWWWBWWB",    "BWWBBWWB",    "BWB  BWWB",  "BB   BWWB",  "B     BWWB",  "      BWWB",
     "       BWWB", "       BWWB", "        BB",
 };
 
-bool IsArrowCursor(HCURSOR cursor) { return cursor == &arrow; }
+bool IsArrowCursor(HCURSOR cursor) {
+    return cursor == &arrow;
+}
 
 } // namespace veneer
 
@@ -42,4 +44,6 @@ HCURSOR SetCursor(HCURSOR cursor) {
     return previous;
 }
 
-HCURSOR GetCursor() { return current; }
+HCURSOR GetCursor() {
+    return current;
+}

@@ -99,15 +99,17 @@ HWND CWnd::Detach() {
     return hwnd;
 }
 
-BOOL CWnd::PreCreateWindow(CREATESTRUCT&) { return TRUE; }
+BOOL CWnd::PreCreateWindow(CREATESTRUCT&) {
+    return TRUE;
+}
 
-BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD style, int x,
-                    int y, int width, int height, HWND parent, HMENU menuOrId, LPVOID param) {
+BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD style, int x, int y,
+                    int width, int height, HWND parent, HMENU menuOrId, LPVOID param) {
     if (Find(m_hWnd))
         return FALSE;
     m_hWnd = nullptr;
-    CREATESTRUCT cs{param,     AfxGetInstanceHandle(), menuOrId,  parent, height, width, y, x,
-                    static_cast<LONG>(style), windowName,             className, exStyle};
+    CREATESTRUCT cs{param, AfxGetInstanceHandle(),   menuOrId,   parent,    height, width, y,
+                    x,     static_cast<LONG>(style), windowName, className, exStyle};
     if (!PreCreateWindow(cs))
         return FALSE;
     S().creating = this;
@@ -131,9 +133,13 @@ BOOL CWnd::Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT
     return CreateEx(0, className, windowName, style | WS_CHILD, rect, parent, id, context);
 }
 
-BOOL CWnd::DestroyWindow() { return ::DestroyWindow(m_hWnd); }
+BOOL CWnd::DestroyWindow() {
+    return ::DestroyWindow(m_hWnd);
+}
 
-BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
+BOOL CWnd::PreTranslateMessage(MSG*) {
+    return FALSE;
+}
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
@@ -183,8 +189,7 @@ BOOL CWnd::WalkPreTranslateTree(HWND stop, MSG* msg) {
 }
 
 BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags) {
-    return ::SetWindowPos(m_hWnd, insertAfter ? insertAfter->m_hWnd : nullptr, x, y, cx, cy,
-                          flags);
+    return ::SetWindowPos(m_hWnd, insertAfter ? insertAfter->m_hWnd : nullptr, x, y, cx, cy, flags);
 }
 
 BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT flags) {
@@ -232,7 +237,9 @@ void CWnd::GetWindowText(CString& text) const {
     text.ReleaseBuffer(length);
 }
 
-CWnd* CWnd::GetTopLevelParent() const { return FromHandle(TopLevelOf(m_hWnd)); }
+CWnd* CWnd::GetTopLevelParent() const {
+    return FromHandle(TopLevelOf(m_hWnd));
+}
 
 LRESULT AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     CWnd* wnd = CWnd::FromHandlePermanent(hwnd);
@@ -241,7 +248,9 @@ LRESULT AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return CallWndProc(wnd, hwnd, message, wParam, lParam);
 }
 
-WNDPROC AfxGetAfxWndProc() { return &AfxWndProc; }
+WNDPROC AfxGetAfxWndProc() {
+    return &AfxWndProc;
+}
 
 BOOL AfxRegisterClass(WNDCLASS* wndClass) {
     if (!wndClass)

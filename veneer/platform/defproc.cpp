@@ -80,7 +80,9 @@ int FrameThickness(DWORD style) {
     return (style & WS_BORDER) ? 1 : 0;
 }
 
-int CaptionHeight(DWORD style) { return (style & WS_CAPTION) == WS_CAPTION ? 18 : 0; }
+int CaptionHeight(DWORD style) {
+    return (style & WS_CAPTION) == WS_CAPTION ? 18 : 0;
+}
 
 void DrawFrame(Window& w) {
     w.frameDirty = false;
@@ -93,8 +95,8 @@ void DrawFrame(Window& w) {
             if (PtInRect(&w.client, POINT{x, y}))
                 continue;
             const bool outer = x == 0 || y == 0 || x == s.width - 1 || y == s.height - 1;
-            const bool inCaption = caption && y >= t && y < w.client.top && x >= t &&
-                                   x < s.width - t;
+            const bool inCaption =
+                caption && y >= t && y < w.client.top && x >= t && x < s.width - t;
             row[x] = outer ? kFrameOuter : inCaption ? kCaption : kFrameInner;
         }
     }

@@ -27,7 +27,9 @@ LibraryModule& Library() {
 
 } // namespace
 
-HINSTANCE GetLibraryModule() { return Library().handle; }
+HINSTANCE GetLibraryModule() {
+    return Library().handle;
+}
 
 } // namespace veneer
 

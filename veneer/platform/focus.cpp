@@ -27,7 +27,9 @@ HWND SetActiveWindow(HWND hwnd) {
     return previous;
 }
 
-HWND GetActiveWindow() { return Find(S().active) ? S().active : nullptr; }
+HWND GetActiveWindow() {
+    return Find(S().active) ? S().active : nullptr;
+}
 
 HWND SetFocus(HWND hwnd) {
     State& s = S();
@@ -51,4 +53,6 @@ HWND SetFocus(HWND hwnd) {
     return previous;
 }
 
-HWND GetFocus() { return Find(S().focus) ? S().focus : nullptr; }
+HWND GetFocus() {
+    return Find(S().focus) ? S().focus : nullptr;
+}

@@ -18,7 +18,9 @@ BYTE& AsyncKey(UINT vk) {
     return keys[vk & 0xFF];
 }
 
-bool Down(UINT vk) { return (S().keys[vk & 0xFF] & 0x80) != 0; }
+bool Down(UINT vk) {
+    return (S().keys[vk & 0xFF] & 0x80) != 0;
+}
 
 WPARAM KeyFlags() {
     WPARAM flags = 0;
@@ -42,7 +44,9 @@ void SetKey(UINT vk, bool down) {
     k = static_cast<BYTE>(down ? (k | 0x80) : (k & ~0x80));
 }
 
-LPARAM Pack(POINT p) { return MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)); }
+LPARAM Pack(POINT p) {
+    return MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y));
+}
 
 UINT ButtonMessage(UINT button, bool down) {
     switch (button) {
@@ -100,8 +104,12 @@ bool ConvertMouse(const InputEvent& ev, MSG* out) {
         ScreenToClient(target, &client);
         *out = MSG{target, message, KeyFlags(), Pack(client), ev.time, ev.pt};
     } else {
-        *out = MSG{target, message - WM_MOUSEMOVE + WM_NCMOUSEMOVE, static_cast<WPARAM>(hit),
-                   Pack(ev.pt), ev.time, ev.pt};
+        *out = MSG{target,
+                   message - WM_MOUSEMOVE + WM_NCMOUSEMOVE,
+                   static_cast<WPARAM>(hit),
+                   Pack(ev.pt),
+                   ev.time,
+                   ev.pt};
     }
     return true;
 }
@@ -115,7 +123,8 @@ bool ConvertKey(const InputEvent& ev, MSG* out) {
         return false;
     const bool alt = Down(VK_MENU);
     const bool sys = alt || ev.code == VK_MENU || ev.code == VK_F10;
-    const UINT message = ev.down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
+    const UINT message =
+        ev.down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
     LPARAM lParam = 1;
     if (alt)
         lParam |= LPARAM{1} << 29;
@@ -223,7 +232,9 @@ BOOL SetCursorPos(int x, int y) {
     return TRUE;
 }
 
-UINT GetDoubleClickTime() { return S().doubleClickTime; }
+UINT GetDoubleClickTime() {
+    return S().doubleClickTime;
+}
 
 BOOL SetDoubleClickTime(UINT ms) {
     S().doubleClickTime = ms ? ms : 500;

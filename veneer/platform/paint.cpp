@@ -69,9 +69,13 @@ void DropUpdate(Window& w) {
     w.erase = false;
 }
 
-bool NeedsPaint(const Window& w) { return w.update || (w.frameDirty && HasFrame(w)); }
+bool NeedsPaint(const Window& w) {
+    return w.update || (w.frameDirty && HasFrame(w));
+}
 
-HWND FindPaintTarget(HWND filter) { return FindIn(S().topLevel, filter); }
+HWND FindPaintTarget(HWND filter) {
+    return FindIn(S().topLevel, filter);
+}
 
 HRGN TakeUpdate(HWND hwnd, PAINTSTRUCT* paint) {
     Window* w = Find(hwnd);
@@ -115,8 +119,7 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
     Window* w = Find(hwnd);
     if (!w)
         return FALSE;
-    const RECT whole = {0, 0, w->client.right - w->client.left,
-                        w->client.bottom - w->client.top};
+    const RECT whole = {0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
     AddToUpdate(*w, rect ? *rect : whole);
     if (w->update && erase)
         w->erase = true;

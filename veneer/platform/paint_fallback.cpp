@@ -7,7 +7,9 @@ using namespace veneer::core;
 
 namespace veneer::core {
 
-LRESULT DefaultErase(HWND, HDC) { return 0; }
+LRESULT DefaultErase(HWND, HDC) {
+    return 0;
+}
 
 } // namespace veneer::core
 

@@ -131,8 +131,7 @@ BOOL TranslateMessage(const MSG* msg) {
                      : static_cast<int>(shift ? vk : vk - 'A' + 'a');
     else if (vk >= '0' && vk <= '9' && !shift)
         ch = static_cast<int>(vk);
-    else if (vk == VK_SPACE || vk == VK_RETURN || vk == VK_BACK || vk == VK_TAB ||
-             vk == VK_ESCAPE)
+    else if (vk == VK_SPACE || vk == VK_RETURN || vk == VK_BACK || vk == VK_TAB || vk == VK_ESCAPE)
         ch = static_cast<int>(vk == VK_RETURN ? '\r' : vk);
     if (ch < 0)
         return FALSE;
@@ -168,6 +167,10 @@ LRESULT DispatchMessageA(const MSG* msg) {
     return Send(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
-DWORD GetMessageTime() { return S().messageTime; }
+DWORD GetMessageTime() {
+    return S().messageTime;
+}
 
-DWORD GetTickCount() { return Now(); }
+DWORD GetTickCount() {
+    return Now();
+}

@@ -11,7 +11,9 @@ namespace {
 constexpr UINT kMinimumPeriod = 10;
 
 // Due times are compared by their distance, so the comparison survives the clock's wrap.
-bool Before(DWORD a, DWORD b) { return static_cast<std::int32_t>(a - b) < 0; }
+bool Before(DWORD a, DWORD b) {
+    return static_cast<std::int32_t>(a - b) < 0;
+}
 
 bool Matches(const Timer& t, HWND filter) {
     return !filter || t.hwnd == filter || IsChild(filter, t.hwnd);
@@ -47,13 +49,10 @@ bool TakeDueTimer(HWND filter, bool remove, MSG* out) {
     }
     if (!best)
         return false;
-    *out = MSG{best->hwnd, WM_TIMER, best->id, reinterpret_cast<LPARAM>(best->proc), now,
-               s.cursor};
-    if (remove) {
+    *out = MSG{best->hwnd, WM_TIMER, best->id, reinterpret_cast<LPARAM>(best->proc), now, s.cursor};
+    // Timers due together fire in the order they were set.
+    if (remove)
         best->due = now + best->period;
-        // Among timers due together, the one just served goes behind the others.
-        best->order = ++s.timerOrder;
-    }
     return true;
 }
 
@@ -79,9 +78,8 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
         return 0;
     if (!hwnd) {
         // Thread timers get an ID of their own unless the caller names an existing one.
-        const bool known = std::any_of(s.timers.begin(), s.timers.end(), [&](const Timer& t) {
-            return !t.hwnd && t.id == id;
-        });
+        const bool known = std::any_of(s.timers.begin(), s.timers.end(),
+                                       [&](const Timer& t) { return !t.hwnd && t.id == id; });
         if (!known)
             id = ++s.nextThreadTimer;
     }
@@ -105,4 +103,6 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id) {
                          [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; }) != 0;
 }
 
-bool veneer::NextTimerDue(DWORD* due) { return veneer::core::NextTimerDue(due); }
+bool veneer::NextTimerDue(DWORD* due) {
+    return veneer::core::NextTimerDue(due);
+}

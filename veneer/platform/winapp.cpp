@@ -20,9 +20,13 @@ CWinApp::~CWinApp() {
         currentApp = nullptr;
 }
 
-BOOL CWinApp::InitInstance() { return TRUE; }
+BOOL CWinApp::InitInstance() {
+    return TRUE;
+}
 
-BOOL CWinApp::OnIdle(LONG) { return FALSE; }
+BOOL CWinApp::OnIdle(LONG) {
+    return FALSE;
+}
 
 BOOL CWinApp::PreTranslateMessage(MSG* msg) {
     return CWnd::WalkPreTranslateTree(m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr, msg);
@@ -55,7 +59,9 @@ int CWinApp::ExitInstance() {
 
 void CWinApp::OnHelp() {}
 
-CWinApp* AfxGetApp() { return currentApp; }
+CWinApp* AfxGetApp() {
+    return currentApp;
+}
 
 BOOL AfxPreTranslateMessage(MSG* msg) {
     if (CWinApp* app = AfxGetApp())

@@ -42,7 +42,9 @@ std::shared_ptr<WindowClass> LookupClass(LPCSTR name) {
     return it == table.byName.end() ? nullptr : it->second;
 }
 
-void ResetClasses() { Classes().byName.clear(); }
+void ResetClasses() {
+    Classes().byName.clear();
+}
 
 } // namespace veneer::core
 

@@ -22,9 +22,13 @@ Window* Find(HWND hwnd) {
     return it == windows.end() ? nullptr : it->second.get();
 }
 
-DWORD Now() { return CurrentBackend().Now(); }
+DWORD Now() {
+    return CurrentBackend().Now();
+}
 
-SIZE ScreenSize() { return CurrentBackend().ScreenSize(); }
+SIZE ScreenSize() {
+    return CurrentBackend().ScreenSize();
+}
 
 std::vector<HWND>& SiblingList(Window& w) {
     if (Window* p = Find(w.parent))
@@ -100,7 +104,9 @@ void NotifyPresent(HWND hwnd, const RECT& dirtyClient) {
 
 using namespace veneer::core;
 
-BOOL IsWindow(HWND hwnd) { return Find(hwnd) != nullptr; }
+BOOL IsWindow(HWND hwnd) {
+    return Find(hwnd) != nullptr;
+}
 
 BOOL IsWindowVisible(HWND hwnd) {
     Window* w = Find(hwnd);

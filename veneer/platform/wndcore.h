@@ -13,8 +13,6 @@
 #include "veneer/platform/window.h"
 #include "veneer/platform/wnd.h"
 
-
-
 namespace veneer::core {
 
 struct WindowClass {
@@ -28,11 +26,11 @@ struct Window {
     HWND handle = nullptr;
     std::shared_ptr<WindowClass> cls; // kept alive while the window lives
     WNDPROC proc = nullptr;
-    CWnd* object = nullptr;           // the framework object attached, if any
-    std::unique_ptr<CWnd> temporary;  // wrapper handed out by CWnd::FromHandle
-    HWND parent = nullptr;            // null for top-level windows
+    CWnd* object = nullptr;          // the framework object attached, if any
+    std::unique_ptr<CWnd> temporary; // wrapper handed out by CWnd::FromHandle
+    HWND parent = nullptr;           // null for top-level windows
     HWND owner = nullptr;
-    std::vector<HWND> children;       // z-order, topmost first
+    std::vector<HWND> children; // z-order, topmost first
     DWORD style = 0;
     DWORD exStyle = 0;
     UINT_PTR id = 0;

@@ -115,9 +115,9 @@ void InsertZ(Window& w, HWND after) {
 
 using namespace veneer::core;
 
-HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
-                     int y, int width, int height, HWND parent, HMENU menuOrId,
-                     HINSTANCE instance, LPVOID param) {
+HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
+                     int width, int height, HWND parent, HMENU menuOrId, HINSTANCE instance,
+                     LPVOID param) {
     State& s = S();
     CWnd* object = std::exchange(s.creating, nullptr);
     auto cls = LookupClass(className);
@@ -164,8 +164,9 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     if (object)
         AttachCreatingObject(object, hwnd);
 
-    CREATESTRUCTA cs{param, instance, menuOrId, parent ? parent : owner, height, width, y, x,
-                     static_cast<LONG>(style), windowName, className, exStyle};
+    CREATESTRUCTA cs{param,     instance, menuOrId, parent ? parent : owner,  height,
+                     width,     y,        x,        static_cast<LONG>(style), windowName,
+                     className, exStyle};
     if (!Send(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
         if (Find(hwnd)) {
             Send(hwnd, WM_NCDESTROY, 0, 0);

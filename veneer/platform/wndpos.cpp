@@ -8,8 +8,12 @@
 namespace veneer::core {
 namespace {
 
-int Width(const RECT& r) { return r.right - r.left; }
-int Height(const RECT& r) { return r.bottom - r.top; }
+int Width(const RECT& r) {
+    return r.right - r.left;
+}
+int Height(const RECT& r) {
+    return r.bottom - r.top;
+}
 
 // New client rectangle after a size or frame change, through WM_NCCALCSIZE.
 void RecalcClient(HWND hwnd, WINDOWPOS* pos) {
@@ -141,8 +145,8 @@ BOOL ShowWindow(HWND hwnd, int command) {
     if (!w)
         return FALSE;
     const BOOL wasVisible = (w->style & WS_VISIBLE) != 0;
-    const bool show = command != SW_HIDE && command != SW_MINIMIZE &&
-                      command != SW_SHOWMINIMIZED && command != SW_SHOWMINNOACTIVE;
+    const bool show = command != SW_HIDE && command != SW_MINIMIZE && command != SW_SHOWMINIMIZED &&
+                      command != SW_SHOWMINNOACTIVE;
     const bool activate = show && !w->parent && !(w->exStyle & WS_EX_NOACTIVATE) &&
                           (command == SW_SHOW || command == SW_SHOWNORMAL ||
                            command == SW_SHOWMAXIMIZED || command == SW_RESTORE);
@@ -272,8 +276,8 @@ BOOL SetWindowTextA(HWND hwnd, LPCSTR text) {
 int GetWindowTextA(HWND hwnd, LPSTR buffer, int bufferMax) {
     if (!Find(hwnd) || !buffer || bufferMax <= 0)
         return 0;
-    return static_cast<int>(Send(hwnd, WM_GETTEXT, static_cast<WPARAM>(bufferMax),
-                                 reinterpret_cast<LPARAM>(buffer)));
+    return static_cast<int>(
+        Send(hwnd, WM_GETTEXT, static_cast<WPARAM>(bufferMax), reinterpret_cast<LPARAM>(buffer)));
 }
 
 int GetWindowTextLengthA(HWND hwnd) {

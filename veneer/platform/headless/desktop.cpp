@@ -2,8 +2,8 @@
 #include "veneer/platform/headless/desktop.h"
 
 #include "veneer/platform/backend.h"
-#include "veneer/platform/window.h"
 #include "veneer/platform/winapp.h"
+#include "veneer/platform/window.h"
 
 namespace veneer {
 namespace {
@@ -18,10 +18,16 @@ Desktop& D() {
     return desktop;
 }
 
-bool Open() { return true; }
+bool Open() {
+    return true;
+}
 void Close() {}
-DWORD Now() { return D().now; }
-SIZE ScreenSize() { return D().size; }
+DWORD Now() {
+    return D().now;
+}
+SIZE ScreenSize() {
+    return D().size;
+}
 
 // Nothing arrives while a program waits: a finite wait lets the clock jump to its end, so a
 // message loop reaches its next timer at once; an endless wait would never end.
@@ -79,13 +85,25 @@ void Advance(DWORD ms) {
     Pump();
 }
 
-DWORD Now() { return D().now; }
+DWORD Now() {
+    return D().now;
+}
 
-void MouseMove(int x, int y) { InputMouseMove(x, y); }
-void MouseDown(UINT button) { InputMouseButton(button, true); }
-void MouseUp(UINT button) { InputMouseButton(button, false); }
-void KeyDown(UINT vk) { InputKey(vk, true); }
-void KeyUp(UINT vk) { InputKey(vk, false); }
+void MouseMove(int x, int y) {
+    InputMouseMove(x, y);
+}
+void MouseDown(UINT button) {
+    InputMouseButton(button, true);
+}
+void MouseUp(UINT button) {
+    InputMouseButton(button, false);
+}
+void KeyDown(UINT vk) {
+    InputKey(vk, true);
+}
+void KeyUp(UINT vk) {
+    InputKey(vk, false);
+}
 
 Surface Screenshot() {
     Surface screen;

@@ -84,7 +84,8 @@ std::vector<std::uint8_t> EncodePng(const Surface& image) {
     Chunk(out, "IHDR", header);
 
     std::vector<std::uint8_t> raw;
-    raw.reserve(static_cast<std::size_t>(image.height) * (1 + 3 * static_cast<std::size_t>(image.width)));
+    raw.reserve(static_cast<std::size_t>(image.height) *
+                (1 + 3 * static_cast<std::size_t>(image.width)));
     for (int y = 0; y < image.height; ++y) {
         raw.push_back(0); // filter: none
         const std::uint32_t* row = image.Row(y);

@@ -64,7 +64,8 @@ bool SaveScreenshot(const char* path) {
     if (!path || !*path)
         return false;
     const Surface screen = Screenshot();
-    const std::vector<std::uint8_t> bytes = EndsWithPng(path) ? EncodePng(screen) : EncodeBmp(screen);
+    const std::vector<std::uint8_t> bytes =
+        EndsWithPng(path) ? EncodePng(screen) : EncodeBmp(screen);
     CAtomicFile file;
     if (!file.Open(path))
         return false;
