@@ -7,6 +7,7 @@
 // Compose* queries.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "veneer/platform/geometry.h"
@@ -16,6 +17,8 @@
 namespace veneer {
 
 constexpr DWORD kWaitForever = 0xFFFFFFFF;
+// The colour of the screen where no window is (0x00RRGGBB).
+constexpr std::uint32_t kDesktopColor = 0x00204060;
 
 struct Backend {
     const char* name;

@@ -8,6 +8,7 @@
 #include "veneer/platform/window.h"
 
 class CWnd;
+class CDC;
 namespace veneer::core {
 void AttachCreatingObject(CWnd* object, HWND hwnd);
 }
@@ -113,6 +114,11 @@ public:
         return ::GetUpdateRect(m_hWnd, rect, erase);
     }
 
+    // Temporary wrappers of GetDC/GetWindowDC; give them back with ReleaseDC.
+    CDC* GetDC();
+    CDC* GetWindowDC();
+    int ReleaseDC(CDC* dc);
+
     CWnd* SetCapture() { return FromHandle(::SetCapture(m_hWnd)); }
     static CWnd* GetCapture() { return FromHandle(::GetCapture()); }
     CWnd* SetFocus() { return FromHandle(::SetFocus(m_hWnd)); }
@@ -141,6 +147,7 @@ protected:
     void OnClose();
     void OnPaint();
     void OnNcPaint();
+    BOOL OnEraseBkgnd(CDC* dc);
     void OnNcCalcSize(BOOL calcValidRects, NCCALCSIZE_PARAMS* params);
     BOOL OnNcActivate(BOOL active);
     LRESULT OnNcHitTest(CPoint point);

@@ -100,6 +100,18 @@ void NotifyPresent(HWND hwnd, const RECT& dirtyClient) {
     CurrentBackend().Present(top, dirty);
 }
 
+void FlushDrawn() {
+    std::set<HWND> drawn;
+    drawn.swap(S().drawnOutsidePaint);
+    for (HWND h : drawn)
+        if (Window* w = Find(h)) {
+            const RECT whole{-w->client.left, -w->client.top,
+                             w->rect.right - w->rect.left - w->client.left,
+                             w->rect.bottom - w->rect.top - w->client.top};
+            NotifyPresent(h, whole);
+        }
+}
+
 } // namespace veneer::core
 
 using namespace veneer::core;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -93,7 +94,8 @@ struct State {
     LastClick lastClick;
     UINT doubleClickTime = 500;
     DWORD messageTime = 0;
-    CWnd* creating = nullptr; // object to attach to the next window created
+    CWnd* creating = nullptr;         // object to attach to the next window created
+    std::set<HWND> drawnOutsidePaint; // windows drawn on through GetDC, not yet presented
 };
 
 State& S();
@@ -158,5 +160,7 @@ void ResetInput();
 // Presentation notices to the backend.
 void NotifyChanged(HWND hwnd);
 void NotifyPresent(HWND hwnd, const RECT& dirtyClient);
+// Presents the windows drawn on outside painting.
+void FlushDrawn();
 
 } // namespace veneer::core

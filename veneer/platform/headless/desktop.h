@@ -4,13 +4,14 @@
 
 #include <cstdint>
 
+#include "veneer/platform/backend.h"
 #include "veneer/platform/surface.h"
 #include "veneer/platform/types.h"
 
 namespace veneer::headless {
 
 // The colour of the screen where no window is (0x00RRGGBB).
-constexpr std::uint32_t kDesktopColor = 0x00204060;
+constexpr std::uint32_t kDesktopColor = veneer::kDesktopColor;
 
 // A fresh desktop of that size: every window destroyed, queues, timers, capture, focus and
 // input state cleared, the cursor at (0, 0), time 0. Makes the headless backend current.
