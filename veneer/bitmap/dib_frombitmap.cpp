@@ -39,7 +39,8 @@ constexpr WORD DibBitCount(unsigned bits) {
 
 DWORD CDib::CreateDIBFromBitmap(HBITMAP bitmap, HPALETTE palette, DWORD format) {
     BITMAP bm{};
-    if (!bitmap || GetObjectA(bitmap, sizeof bm, &bm) == 0)
+    // Anything but a whole BITMAP description (another kind of object, too) is no bitmap.
+    if (!bitmap || GetObjectA(bitmap, sizeof bm, &bm) != static_cast<int>(sizeof bm))
         return DIBERR_BADBITMAP;
     if (!palette)
         palette = static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE));

@@ -5,21 +5,6 @@
 #include "veneer/bitmap/dibsize.h"
 #include "veneer/platform/dc.h"
 
-namespace {
-
-// Attaches a new palette, deleting it when the object cannot take it.
-int AttachNew(CDibPal& pal, HPALETTE palette) {
-    if (!palette)
-        return 0;
-    if (!pal.Attach(palette)) {
-        DeleteObject(palette);
-        return 0;
-    }
-    return 1;
-}
-
-} // namespace
-
 int CDibPal::Create(CDib& dib) {
     if (dib.IsEmpty())
         return 0;
@@ -39,10 +24,10 @@ int CDibPal::Create(CDib& dib) {
         for (int i = 0; i < entries; ++i)
             logPalette->palPalEntry[i] =
                 PALETTEENTRY{table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue, 0};
-        return AttachNew(*this, ::CreatePalette(logPalette));
+        return AttachNew(::CreatePalette(logPalette));
     }
     HDC screen = GetDC(nullptr);
-    const int result = AttachNew(*this, ::CreateHalftonePalette(screen));
+    const int result = AttachNew(::CreateHalftonePalette(screen));
     ReleaseDC(nullptr, screen);
     return result;
 }

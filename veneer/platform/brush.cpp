@@ -79,9 +79,13 @@ bool BrushColor(HBRUSH brush, COLORREF* color) {
         return true;
     }
     const HBRUSH__* b = LookupGdi<HBRUSH__>(brush);
-    if (!b || b->style != BS_SOLID)
+    return b && BrushColor(*b, color);
+}
+
+bool BrushColor(const HBRUSH__& brush, COLORREF* color) {
+    if (brush.style != BS_SOLID)
         return false;
-    *color = b->color;
+    *color = brush.color;
     return true;
 }
 

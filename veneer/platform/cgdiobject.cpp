@@ -47,6 +47,14 @@ BOOL CGdiObject::Attach(HGDIOBJ object) {
     return TRUE;
 }
 
+BOOL CGdiObject::AttachNew(HGDIOBJ object) {
+    if (Attach(object))
+        return TRUE;
+    if (object)
+        ::DeleteObject(object);
+    return FALSE;
+}
+
 HGDIOBJ CGdiObject::Detach() {
     HGDIOBJ h = m_hObject;
     m_hObject = nullptr;
@@ -60,7 +68,7 @@ BOOL CGdiObject::DeleteObject() {
 }
 
 BOOL CGdiObject::CreateStockObject(int index) {
-    return Attach(::GetStockObject(index));
+    return AttachNew(::GetStockObject(index));
 }
 
 CGdiObject* CGdiObject::FromHandle(HGDIOBJ object) {
@@ -86,11 +94,11 @@ CFont* CFont::FromHandle(HFONT font) {
 }
 
 BOOL CBitmap::CreateCompatibleBitmap(CDC* dc, int width, int height) {
-    return Attach(::CreateCompatibleBitmap(dc ? dc->m_hDC : nullptr, width, height));
+    return AttachNew(::CreateCompatibleBitmap(dc ? dc->m_hDC : nullptr, width, height));
 }
 
 BOOL CPalette::CreateHalftonePalette(CDC* dc) {
-    return Attach(::CreateHalftonePalette(dc ? dc->m_hDC : nullptr));
+    return AttachNew(::CreateHalftonePalette(dc ? dc->m_hDC : nullptr));
 }
 
 int CPalette::GetEntryCount() const {

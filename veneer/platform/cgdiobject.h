@@ -32,6 +32,11 @@ public:
     // object is released through DeleteTempMap).
     static CGdiObject* FromHandle(HGDIOBJ object);
     static void DeleteTempMap();
+
+protected:
+    // Attach for the creators: a new object the wrapper cannot take (it holds one already)
+    // is deleted rather than leaked.
+    BOOL AttachNew(HGDIOBJ object);
 };
 
 class CBrush : public CGdiObject {
@@ -39,8 +44,8 @@ public:
     CBrush() = default;
     explicit CBrush(COLORREF color) { CreateSolidBrush(color); }
     operator HBRUSH() const { return static_cast<HBRUSH>(m_hObject); }
-    BOOL CreateSolidBrush(COLORREF color) { return Attach(::CreateSolidBrush(color)); }
-    BOOL CreateSysColorBrush(int index) { return Attach(::GetSysColorBrush(index)); }
+    BOOL CreateSolidBrush(COLORREF color) { return AttachNew(::CreateSolidBrush(color)); }
+    BOOL CreateSysColorBrush(int index) { return AttachNew(::GetSysColorBrush(index)); }
     static CBrush* FromHandle(HBRUSH brush);
 };
 
@@ -48,7 +53,7 @@ class CBitmap : public CGdiObject {
 public:
     operator HBITMAP() const { return static_cast<HBITMAP>(m_hObject); }
     BOOL CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {
-        return Attach(::CreateBitmap(width, height, planes, bitsPerPixel, bits));
+        return AttachNew(::CreateBitmap(width, height, planes, bitsPerPixel, bits));
     }
     BOOL CreateCompatibleBitmap(CDC* dc, int width, int height);
     int GetBitmap(BITMAP* bitmap) const { return GetObject(sizeof(BITMAP), bitmap); }
@@ -59,14 +64,14 @@ class CRgn : public CGdiObject {
 public:
     operator HRGN() const { return static_cast<HRGN>(m_hObject); }
     BOOL CreateRectRgn(int left, int top, int right, int bottom) {
-        return Attach(::CreateRectRgn(left, top, right, bottom));
+        return AttachNew(::CreateRectRgn(left, top, right, bottom));
     }
-    BOOL CreateRectRgnIndirect(LPCRECT rect) { return Attach(::CreateRectRgnIndirect(rect)); }
+    BOOL CreateRectRgnIndirect(LPCRECT rect) { return AttachNew(::CreateRectRgnIndirect(rect)); }
     BOOL CreateEllipticRgnIndirect(LPCRECT rect) {
-        return Attach(::CreateEllipticRgnIndirect(rect));
+        return AttachNew(::CreateEllipticRgnIndirect(rect));
     }
     BOOL CreateRoundRectRgn(int left, int top, int right, int bottom, int width, int height) {
-        return Attach(::CreateRoundRectRgn(left, top, right, bottom, width, height));
+        return AttachNew(::CreateRoundRectRgn(left, top, right, bottom, width, height));
     }
     int CombineRgn(const CRgn* a, const CRgn* b, int mode) {
         return ::CombineRgn(*this, a ? static_cast<HRGN>(*a) : nullptr,

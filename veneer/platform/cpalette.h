@@ -7,7 +7,7 @@
 class CPalette : public CGdiObject {
 public:
     operator HPALETTE() const { return static_cast<HPALETTE>(m_hObject); }
-    BOOL CreatePalette(LPLOGPALETTE palette) { return Attach(::CreatePalette(palette)); }
+    BOOL CreatePalette(LPLOGPALETTE palette) { return AttachNew(::CreatePalette(palette)); }
     BOOL CreateHalftonePalette(CDC* dc);
     // The number of entries, 0 without a palette.
     int GetEntryCount() const;

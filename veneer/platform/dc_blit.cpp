@@ -21,7 +21,7 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourc
         return TRUE;
     case PATCOPY: {
         COLORREF color;
-        if (veneer::BrushColor(d->brush, &color))
+        if (d->brush && veneer::BrushColor(*d->brush, &color))
             veneer::FillSurfaceRect(*d, area, veneer::ToPixel(color));
         return TRUE;
     }

@@ -126,6 +126,8 @@ void ForEachClipped(const HDC__& dc, const RECT& area, F&& f) {
 void QuantizeArea(HDC__& dc, const RECT& area);
 // Colour of a solid brush handle (real or system-colour form); false for a null brush.
 bool BrushColor(HBRUSH brush, COLORREF* color);
+// The same for a brush a DC holds (which may be waiting for deletion).
+bool BrushColor(const HBRUSH__& brush, COLORREF* color);
 // Fills a surface rectangle (clipped) with a pixel value.
 void FillSurfaceRect(HDC__& dc, const RECT& area, std::uint32_t pixel);
 

@@ -57,6 +57,9 @@ public:
         faces_.clear();
         if (library_)
             FT_Done_FreeType(library_);
+        // Fontconfig keeps its configuration until told to let go; at exit nothing else here
+        // uses it.
+        FcFini();
     }
 
     int Resolve(const LOGFONTA& font);
