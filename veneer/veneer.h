@@ -2,6 +2,7 @@
 #pragma once
 
 #include "veneer/platform/platform.h"
+#include "veneer/platform/headless/desktop.h"
 
 #include "veneer/bitmap/dib.h"
 #include "veneer/bitmap/diberr.h"

@@ -255,6 +255,7 @@ void ResetWindowSystem() {
     s.doubleClickTime = 500;
     s.messageTime = 0;
     s.creating = nullptr;
+    s.drawnOutsidePaint.clear();
     ResetTimers();
     ResetInput();
     ResetClasses();
