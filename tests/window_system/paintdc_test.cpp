@@ -148,6 +148,17 @@ TEST_F(PaintDC, ScreenshotComposesOverlappingShapedWindowsInZOrder) {
     EXPECT_EQ(At(55, 50), kBlue);
 }
 
+TEST_F(PaintDC, ADCThatOutlivesItsWindowStillDrawsIntoValidMemory) {
+    HWND w = Popup(0, 0, 30, 30);
+    {
+        CClientDC dc(CWnd::FromHandle(w));
+        DestroyWindow(w);
+        Fill(dc, RECT{0, 0, 30, 30}, kRed); // lands nowhere visible, and nowhere unsafe
+        EXPECT_EQ(At(5, 5), veneer::headless::kDesktopColor);
+    }
+    EXPECT_EQ(veneer::LiveDCCount(), 0u);
+}
+
 TEST(Cursor, StandardArrowHasColourBitmapTipHotSpotAndElevenBlankRows) {
     HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
     ASSERT_NE(arrow, nullptr);

@@ -41,7 +41,7 @@ void Draw(const Window& w, POINT o, const Clip& within, Surface& out) {
         return;
     for (const RECT& r : clip)
         for (int y = r.top; y < r.bottom; ++y) {
-            const std::uint32_t* src = w.surface.Row(y - o.y) + (r.left - o.x);
+            const std::uint32_t* src = w.surface->Row(y - o.y) + (r.left - o.x);
             std::copy_n(src, r.right - r.left, out.Row(y) + r.left);
         }
     RECT client = w.client;

@@ -86,7 +86,7 @@ int CaptionHeight(DWORD style) {
 
 void DrawFrame(Window& w) {
     w.frameDirty = false;
-    Surface& s = w.surface;
+    Surface& s = *w.surface;
     const int t = FrameThickness(w.style);
     const int caption = CaptionHeight(w.style);
     for (int y = 0; y < s.height; ++y) {

@@ -16,10 +16,10 @@ HDC WindowDC(HWND hwnd, BOOL wholeWindow) {
     // What is drawn through this DC reaches the backend when the queue is next read.
     S().drawnOutsidePaint.insert(hwnd);
     if (wholeWindow)
-        return CreateSurfaceDC(&w->surface, POINT{0, 0}, nullptr);
+        return CreateSurfaceDC(w->surface.get(), POINT{0, 0}, nullptr);
     HRGN clip =
         CreateRectRgn(0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top);
-    HDC dc = CreateSurfaceDC(&w->surface, POINT{w->client.left, w->client.top}, clip);
+    HDC dc = CreateSurfaceDC(w->surface.get(), POINT{w->client.left, w->client.top}, clip);
     DeleteObject(clip);
     return dc;
 }
@@ -33,14 +33,21 @@ Surface* ScreenSurface() {
 }
 
 struct HookInstaller {
-    HookInstaller() {
-        SetWindowDCHook(&WindowDC);
-        SetScreenSurfaceHook(&ScreenSurface);
-    }
+    HookInstaller() { InstallDCHooks(); }
 };
 const HookInstaller installer;
 
 } // namespace
+
+void InstallDCHooks() {
+    SetWindowDCHook(&WindowDC);
+    SetScreenSurfaceHook(&ScreenSurface);
+}
+
+void FreeRetiredSurfaces() {
+    if (!S().retired.empty() && LiveDCCount() == 0)
+        S().retired.clear();
+}
 
 LRESULT DefaultErase(HWND hwnd, HDC dc) {
     Window* w = Find(hwnd);
@@ -64,7 +71,7 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
     if (!clip)
         return nullptr;
     Window* w = Find(hwnd);
-    HDC dc = veneer::CreateSurfaceDC(&w->surface, POINT{w->client.left, w->client.top}, clip);
+    HDC dc = veneer::CreateSurfaceDC(w->surface.get(), POINT{w->client.left, w->client.top}, clip);
     DeleteObject(clip);
     paint->hdc = dc;
     if (paint->fErase)

@@ -27,6 +27,7 @@ bool Peek(MSG* msg, HWND filter, UINT low, UINT high, bool remove) {
     State& s = S();
     if (!s.drawnOutsidePaint.empty())
         FlushDrawn();
+    FreeRetiredSurfaces();
     auto it = std::find_if(s.posted.begin(), s.posted.end(), [&](const MSG& m) {
         return WindowMatches(filter, m.hwnd) && InRange(m.message, low, high);
     });

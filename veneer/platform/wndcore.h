@@ -41,7 +41,9 @@ struct Window {
     RECT client{}; // in window coordinates
     std::string text;
     HRGN region = nullptr; // window coordinates, owned
-    Surface surface;       // the whole window, non-client part included
+    // The whole window, non-client part included. On the heap so that it can outlive the
+    // window while a device context still draws into it.
+    std::unique_ptr<Surface> surface = std::make_unique<Surface>();
     HRGN update = nullptr; // client coordinates; null when nothing is invalid
     bool erase = false;
     bool frameDirty = false;
@@ -96,6 +98,7 @@ struct State {
     DWORD messageTime = 0;
     CWnd* creating = nullptr;         // object to attach to the next window created
     std::set<HWND> drawnOutsidePaint; // windows drawn on through GetDC, not yet presented
+    std::vector<std::unique_ptr<Surface>> retired; // surfaces of dead windows DCs may still use
 };
 
 State& S();
@@ -162,5 +165,9 @@ void NotifyChanged(HWND hwnd);
 void NotifyPresent(HWND hwnd, const RECT& dirtyClient);
 // Presents the windows drawn on outside painting.
 void FlushDrawn();
+// Makes GetDC and GetWindowDC reach the windows' surfaces (done at load and on reset).
+void InstallDCHooks();
+// Frees the surfaces of destroyed windows once no device context is left.
+void FreeRetiredSurfaces();
 
 } // namespace veneer::core

@@ -34,6 +34,9 @@ void FreeWindow(HWND hwnd) {
     if (w->region)
         DeleteObject(w->region);
     DropUpdate(*w);
+    // A DC the application still holds keeps drawing into valid memory.
+    S().retired.push_back(std::move(w->surface));
+    FreeRetiredSurfaces();
     std::unique_ptr<Window> record = std::move(S().windows[hwnd]);
     S().windows.erase(hwnd);
     if (topLevel && CurrentBackend().WindowDestroyed)
@@ -157,7 +160,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     record->instance = instance;
     record->rect = {x, y, x + width, y + height};
     record->client = {0, 0, width, height};
-    record->surface.Resize(width, height);
+    record->surface->Resize(width, height);
     Window& w = *record;
     s.windows[hwnd] = std::move(record);
     InsertZ(w, HWND_TOP);
@@ -259,6 +262,7 @@ void ResetWindowSystem() {
     ResetTimers();
     ResetInput();
     ResetClasses();
+    InstallDCHooks();
 }
 
 } // namespace veneer

@@ -86,7 +86,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         RecalcClient(hwnd, &pos);
         if ((w = Find(hwnd)) == nullptr)
             return FALSE;
-        ResizeSurface(w->surface, pos.cx, pos.cy);
+        ResizeSurface(*w->surface, pos.cx, pos.cy);
         w->frameDirty = true;
         if (redraw) {
             const UINT classStyle = w->cls->desc.style;
