@@ -136,6 +136,37 @@ TEST_F(Framework, ClassProcedureStaysTheDefaultOfAFrameworkWindow) {
     EXPECT_EQ(wrapper->GetSafeHwnd(), raw);
 }
 
+// A window whose WM_NCCALCSIZE skips the default keeps no frame: all of it is client area.
+class CFrameless : public CWnd {
+protected:
+    void OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS*) {}
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CFrameless, CWnd)
+ON_WM_NCCALCSIZE()
+END_MESSAGE_MAP()
+
+TEST_F(Framework, SkippingNcCalcSizeMakesTheWholeWindowClientArea) {
+    const DWORD style = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_THICKFRAME;
+    CFrameless frameless;
+    ASSERT_TRUE(frameless.CreateEx(0, kClass, "", style, 10, 10, 80, 60, nullptr, nullptr));
+    CWnd framed;
+    ASSERT_TRUE(framed.CreateEx(0, kClass, "", style, 10, 10, 80, 60, nullptr, nullptr));
+    RECT a, b;
+    frameless.GetClientRect(&a);
+    framed.GetClientRect(&b);
+    EXPECT_EQ(a.right, 80);
+    EXPECT_EQ(a.bottom, 60);
+    EXPECT_EQ(b.right, 80 - 8);
+    EXPECT_EQ(b.bottom, 60 - 8 - GetSystemMetrics(SM_CYCAPTION));
+    // Resizing recomputes it the same way.
+    frameless.SetWindowPos(nullptr, 0, 0, 100, 70, SWP_NOMOVE | SWP_NOZORDER);
+    frameless.GetClientRect(&a);
+    EXPECT_EQ(a.right, 100);
+    EXPECT_EQ(a.bottom, 70);
+}
+
 TEST_F(Framework, SettingChangeBroadcastReachesTopLevelWindows) {
     HWND a = Popup(0, 0, 5, 5);
     HWND b = Popup(0, 0, 5, 5, WS_POPUP);

@@ -48,6 +48,9 @@ public:
     virtual BOOL DestroyWindow();
     virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
     virtual void PostNcDestroy() {}
+    // A window that a modal loop runs over is disabled meanwhile.
+    virtual void BeginModalState() { ::EnableWindow(m_hWnd, FALSE); }
+    virtual void EndModalState() { ::EnableWindow(m_hWnd, TRUE); }
 
     virtual BOOL PreTranslateMessage(MSG* msg);
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
