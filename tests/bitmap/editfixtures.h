@@ -55,6 +55,21 @@ inline std::vector<BYTE> StoredRow(const CDib& dib, int row) {
     return std::vector<BYTE>(p, p + dib.GetStride());
 }
 
+// Fill colour 0x00BBGGRR per depth and the pixel it becomes (PixelAt's encoding): entry 5
+// of the fixture table for 8 bits.
+struct Fill {
+    int bitCount;
+    DWORD compression;
+    DWORD color;
+    std::uint32_t pixel;
+};
+inline constexpr Fill kFills[] = {
+    {8, BI_RGB, 0x00914123, 5},
+    {16, BI_RGB, 0x00FF8040, 0x221F},
+    {16, BI_BITFIELDS, 0x00FF8040, 0x441F},
+    {24, BI_RGB, 0x00332211, 0x112233},
+};
+
 // Sets m_bMMXEnabled for one scope.
 class SimdSwitch {
 public:
