@@ -197,13 +197,13 @@ TEST(FilterDib, Failures) {
 }
 
 CDibEdit WithTable(int bitCount, std::vector<RGBQUAD> table) {
-    BmpSpec spec;
-    spec.width = 2;
-    spec.height = 2;
-    spec.bitCount = bitCount;
-    spec.clrUsed = static_cast<DWORD>(table.size());
-    spec.table = std::move(table);
-    const std::vector<BYTE> file = BuildBmp(spec);
+    BmpSpec layout;
+    layout.width = 2;
+    layout.height = 2;
+    layout.bitCount = bitCount;
+    layout.clrUsed = static_cast<DWORD>(table.size());
+    layout.table = std::move(table);
+    const std::vector<BYTE> file = BuildBmp(layout);
     CMemFile stream(file.data(), file.size());
     CDibEdit dib;
     EXPECT_EQ(dib.Load(stream, FALSE), DIBERR_NONE);

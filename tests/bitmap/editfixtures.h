@@ -16,13 +16,13 @@ namespace veneer::test {
 // An image whose bits block is exactly `bits` (stride x height, bottom-up, padding included).
 inline CDibEdit DibFromBits(int bitCount, int width, int height, std::vector<BYTE> bits,
                             DWORD compression = BI_RGB) {
-    BmpSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.bitCount = bitCount;
-    spec.compression = compression;
-    spec.bits = std::move(bits);
-    const std::vector<BYTE> file = BuildBmp(spec);
+    BmpSpec layout;
+    layout.width = width;
+    layout.height = height;
+    layout.bitCount = bitCount;
+    layout.compression = compression;
+    layout.bits = std::move(bits);
+    const std::vector<BYTE> file = BuildBmp(layout);
     CMemFile stream(file.data(), file.size());
     CDibEdit dib;
     EXPECT_EQ(dib.Load(stream, FALSE), DIBERR_NONE);
