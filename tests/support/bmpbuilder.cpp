@@ -12,8 +12,9 @@ namespace {
 
 template <typename T>
 void Put(std::vector<BYTE>& out, const T& value) {
-    const auto* p = reinterpret_cast<const BYTE*>(&value);
-    out.insert(out.end(), p, p + sizeof(T));
+    const size_t at = out.size();
+    out.resize(at + sizeof(T));
+    std::memcpy(out.data() + at, &value, sizeof(T));
 }
 
 DWORD NaturalEntries(int bitCount) {
