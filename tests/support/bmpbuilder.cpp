@@ -105,6 +105,7 @@ std::vector<BYTE> BuildBmp(const BmpSpec& layout) {
     fh.bfOffBits = layout.offBits ? *layout.offBits : static_cast<DWORD>(14 + info.size() + layout.gap);
     fh.bfSize = static_cast<DWORD>(14 + info.size() + layout.gap + bits.size());
     std::vector<BYTE> out;
+    out.reserve(sizeof fh + info.size() + layout.gap + bits.size());
     Put(out, fh);
     out.insert(out.end(), info.begin(), info.end());
     out.insert(out.end(), layout.gap, 0xEE);
