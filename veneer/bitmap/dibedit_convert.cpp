@@ -48,7 +48,8 @@ DWORD CDibEdit::ConvertTo24BitPerPixel() {
         {&CDibEdit::Bit8To24BitPerPixel, &CDibEdit::Bit8To24BitPerPixelMMX},
         {&CDibEdit::Bit16To24BitPerPixel, &CDibEdit::Bit16To24BitPerPixelMMX},
     };
-    if (const DWORD rc = (this->*kWorkers[depth == 16][m_bMMXEnabled != 0])(bits.get()))
+    const Worker worker = kWorkers[depth == 16][m_bMMXEnabled != 0];
+    if (const DWORD rc = (this->*worker)(bits.get()))
         return rc;
     WriteConvertedHeader(info.get(), m_pInfo, 24, false);
     Attach(reinterpret_cast<BITMAPINFO*>(info.release()), bits.release());
@@ -83,7 +84,8 @@ DWORD CDibEdit::ConvertTo16BitPerPixel(DWORD format) {
         {&CDibEdit::Bit24To16BitPerPixel, &CDibEdit::Bit24To16BitPerPixelMMX},
     };
     BYTE* out = depth == 16 ? m_pBits : bits.get();
-    if (const DWORD rc = (this->*kWorkers[depth / 8 - 1][m_bMMXEnabled != 0])(out, format))
+    const Worker worker = kWorkers[depth / 8 - 1][m_bMMXEnabled != 0];
+    if (const DWORD rc = (this->*worker)(out, format))
         return rc;
     WriteConvertedHeader(info.get(), m_pInfo, 16, to565);
     Attach(reinterpret_cast<BITMAPINFO*>(info.release()), depth == 16 ? m_pBits : bits.release());
