@@ -15,6 +15,8 @@ struct Command {
 };
 
 int Info(int argc, char** argv);
+int Convert(int argc, char** argv);
+int Combine(int argc, char** argv);
 
 // Shared by the subcommands: load a BMP or print why not (returns false).
 bool LoadOrReport(CDibEdit& dib, const char* path);

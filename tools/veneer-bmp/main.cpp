@@ -10,6 +10,8 @@ namespace {
 
 constexpr Command kCommands[] = {
     {"info", "info FILE.bmp", Info},
+    {"convert", "convert --to 24|555|565 [--dither] IN.bmp OUT.bmp", Convert},
+    {"combine", "combine BACKGROUND.bmp SPRITE.bmp X Y [--key RRGGBB] OUT.bmp", Combine},
 };
 
 void PrintUsage(std::FILE* out) {
