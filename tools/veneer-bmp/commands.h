@@ -20,6 +20,8 @@ int Mirror(int argc, char** argv);
 int Fade(int argc, char** argv);
 int Blend(int argc, char** argv);
 int Filter(int argc, char** argv);
+int Convert(int argc, char** argv);
+int Combine(int argc, char** argv);
 
 // Shared by the subcommands: load a BMP or print why not (returns false).
 bool LoadOrReport(CDibEdit& dib, const char* path);

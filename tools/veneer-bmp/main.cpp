@@ -15,6 +15,8 @@ constexpr Command kCommands[] = {
     {"fade", "fade DELTA IN.bmp OUT.bmp", Fade},
     {"blend", "blend A.bmp B.bmp ALPHA OUT.bmp", Blend},
     {"filter", "filter W0 W1 W2 W3 W4 W5 W6 W7 W8 DIVISOR BIAS IN.bmp OUT.bmp", Filter},
+    {"convert", "convert --to 24|555|565 [--dither] IN.bmp OUT.bmp", Convert},
+    {"combine", "combine BACKGROUND.bmp SPRITE.bmp X Y [--key RRGGBB] OUT.bmp", Combine},
 };
 
 void PrintUsage(std::FILE* out) {
