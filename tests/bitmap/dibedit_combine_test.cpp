@@ -220,12 +220,12 @@ TEST_P(CombineDibTest, AlphaSourceOnTwentyFourBits) {
 }
 
 TEST_P(CombineDibTest, ThreeImageFormKeepsTheBackgroundsShapeAndInputs) {
-    BmpSpec spec;
-    spec.width = 5;
-    spec.height = 3;
-    spec.bitCount = 8;
-    spec.clrUsed = 20;
-    const std::vector<BYTE> file = BuildBmp(spec);
+    BmpSpec layout;
+    layout.width = 5;
+    layout.height = 3;
+    layout.bitCount = 8;
+    layout.clrUsed = 20;
+    const std::vector<BYTE> file = BuildBmp(layout);
     CMemFile stream(file.data(), file.size());
     CDibEdit background;
     ASSERT_EQ(background.Load(stream, FALSE), DIBERR_NONE);
@@ -278,11 +278,11 @@ TEST(GetColorFromPoint, ReadsEachDepth) {
         CDibEdit dib;
         DWORD want;
     };
-    BmpSpec spec;
-    spec.bitCount = 8;
-    spec.clrUsed = 4;
-    spec.bits = {200, 0, 0, 0};
-    const std::vector<BYTE> file = BuildBmp(spec);
+    BmpSpec layout;
+    layout.bitCount = 8;
+    layout.clrUsed = 4;
+    layout.bits = {200, 0, 0, 0};
+    const std::vector<BYTE> file = BuildBmp(layout);
     CMemFile stream(file.data(), file.size());
     CDibEdit shortTable;
     ASSERT_EQ(shortTable.Load(stream, FALSE), DIBERR_NONE);

@@ -54,12 +54,12 @@ TEST_P(ConvertTest, PerPixelRules) {
 }
 
 TEST_P(ConvertTest, HeadersOfTheConvertedImage) {
-    BmpSpec spec;
-    spec.width = 3;
-    spec.height = 2;
-    spec.bitCount = 8;
-    spec.clrUsed = 16;
-    const std::vector<BYTE> file = BuildBmp(spec);
+    BmpSpec layout;
+    layout.width = 3;
+    layout.height = 2;
+    layout.bitCount = 8;
+    layout.clrUsed = 16;
+    const std::vector<BYTE> file = BuildBmp(layout);
     struct Case {
         DWORD format;
         int target;
@@ -102,13 +102,13 @@ TEST_P(ConvertTest, HeadersOfTheConvertedImage) {
 TEST_P(ConvertTest, EightBitTablesAreReadSafely) {
     // Index 200 lies beyond a 4-entry table and reads as black; the entries' fourth byte
     // never shows.
-    BmpSpec spec;
-    spec.width = 2;
-    spec.bitCount = 8;
-    spec.clrUsed = 4;
-    spec.table = std::vector<RGBQUAD>{{1, 2, 3, 0xAA}, {4, 5, 6, 0xBB}, {0, 0, 0, 0}, {9, 9, 9, 9}};
-    spec.bits = {1, 200, 0, 0};
-    const std::vector<BYTE> file = BuildBmp(spec);
+    BmpSpec layout;
+    layout.width = 2;
+    layout.bitCount = 8;
+    layout.clrUsed = 4;
+    layout.table = std::vector<RGBQUAD>{{1, 2, 3, 0xAA}, {4, 5, 6, 0xBB}, {0, 0, 0, 0}, {9, 9, 9, 9}};
+    layout.bits = {1, 200, 0, 0};
+    const std::vector<BYTE> file = BuildBmp(layout);
     for (int target : {24, 16}) {
         CMemFile stream(file.data(), file.size());
         CDibEdit dib;

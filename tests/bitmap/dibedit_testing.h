@@ -59,23 +59,23 @@ inline std::string PathName(const ::testing::TestParamInfo<int>& info) {
 inline CDibEdit RandomDib(std::mt19937& rng, int bitCount, int width, int height,
                           const std::vector<std::uint32_t>& values, bool rgb565 = false,
                           DWORD entries = 0) {
-    BmpSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.bitCount = bitCount;
+    BmpSpec layout;
+    layout.width = width;
+    layout.height = height;
+    layout.bitCount = bitCount;
     if (bitCount == 16 && rgb565)
-        spec.compression = BI_BITFIELDS;
+        layout.compression = BI_BITFIELDS;
     if (bitCount == 8) {
-        spec.clrUsed = entries;
+        layout.clrUsed = entries;
         std::vector<RGBQUAD> table(entries ? entries : 256);
         for (RGBQUAD& q : table)
             q = RGBQUAD{static_cast<BYTE>(rng()), static_cast<BYTE>(rng()),
                         static_cast<BYTE>(rng()), static_cast<BYTE>(rng())};
-        spec.table = table;
+        layout.table = table;
     }
     const std::uint64_t stride = Stride(width, bitCount);
-    spec.bits.resize(stride * static_cast<std::uint64_t>(height));
-    for (BYTE& b : spec.bits)
+    layout.bits.resize(stride * static_cast<std::uint64_t>(height));
+    for (BYTE& b : layout.bits)
         b = static_cast<BYTE>(rng());
     std::uniform_int_distribution<std::size_t> pick(0, values.size() - 1);
     const int bytes = bitCount / 8;
@@ -83,11 +83,11 @@ inline CDibEdit RandomDib(std::mt19937& rng, int bitCount, int width, int height
         for (int x = 0; x < width; ++x) {
             const std::uint32_t v = values[pick(rng)];
             for (int c = 0; c < bytes; ++c)
-                spec.bits[static_cast<std::size_t>(y) * stride +
+                layout.bits[static_cast<std::size_t>(y) * stride +
                           static_cast<std::size_t>(x) * bytes + c] =
                     static_cast<BYTE>(v >> (8 * c));
         }
-    const std::vector<BYTE> file = BuildBmp(spec);
+    const std::vector<BYTE> file = BuildBmp(layout);
     CMemFile stream(file.data(), file.size());
     CDibEdit dib;
     EXPECT_EQ(dib.Load(stream, FALSE), DIBERR_NONE);
