@@ -6,6 +6,7 @@
 #include "veneer/bitmap/dib.h"
 #include "veneer/bitmap/diberr.h"
 #include "veneer/bitmap/dibedit.h"
+#include "veneer/bitmap/dibpal.h"
 #include "veneer/bitmap/dibsize.h"
 
 #include "veneer/resfile/chunktags.h"
