@@ -4,7 +4,7 @@ PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_GEN := -G Ninja
 
-.PHONY: all bootstrap test demo install format clean
+.PHONY: all bootstrap test demo bench fuzz-smoke install format clean
 
 all: demo
 
@@ -32,6 +32,23 @@ demo: bootstrap $(BUILD)/release/build.ninja
 	@$(BUILD)/release/examples/veneer-demo-picture $(BUILD)/demo/veneer-demo.bmp
 	@echo "veneer-bmp info reads it back:"
 	@$(BUILD)/release/tools/veneer-bmp info $(BUILD)/demo/veneer-demo.bmp
+
+# Release build with the flags a user gets; prints each operation against its peers.
+BENCH_ARGS ?=
+bench: bootstrap
+	cmake -S . -B $(BUILD)/bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DVENEER_BUILD_BENCH=ON \
+	  -DVENEER_BUILD_TESTS=OFF -DVENEER_BUILD_TOOLS=OFF -DVENEER_BUILD_EXAMPLES=OFF
+	cmake --build $(BUILD)/bench -j $(JOBS) --target veneer-bench
+	$(BUILD)/bench/bench/veneer-bench $(BENCH_ARGS)
+
+# Each libFuzzer target for FUZZ_SECONDS on its seeds and regression inputs (clang, ASan, UBSan).
+FUZZ_SECONDS ?= 30
+fuzz-smoke: bootstrap
+	CC=clang CXX=clang++ cmake -S . -B $(BUILD)/fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DVENEER_BUILD_FUZZ=ON -DVENEER_SANITIZE=ON -DVENEER_BUILD_TESTS=OFF \
+	  -DVENEER_BUILD_TOOLS=OFF -DVENEER_BUILD_EXAMPLES=OFF
+	cmake --build $(BUILD)/fuzz -j $(JOBS)
+	scripts/fuzz-smoke $(BUILD)/fuzz $(FUZZ_SECONDS)
 
 install: $(BUILD)/release/build.ninja
 	cmake --build $(BUILD)/release -j $(JOBS)

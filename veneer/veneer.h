@@ -9,3 +9,9 @@
 #include "veneer/bitmap/dibedit.h"
 #include "veneer/bitmap/dibpal.h"
 #include "veneer/bitmap/dibsize.h"
+
+#include "veneer/resfile/chunktags.h"
+#include "veneer/resfile/dibeditlist.h"
+#include "veneer/resfile/readfailure.h"
+#include "veneer/resfile/vmkformat.h"
+#include "veneer/resfile/vmkinfo.h"

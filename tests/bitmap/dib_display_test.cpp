@@ -169,12 +169,12 @@ TEST_F(DisplayTest, CreateDIBFromBitmapFailuresKeepTheImage) {
 
 TEST_F(DisplayTest, DibPalFromColourTablesAndTrueColour) {
     {
-        BmpSpec spec;
-        spec.width = 4;
-        spec.height = 2;
-        spec.bitCount = 8;
-        spec.clrUsed = 16;
-        const std::vector<BYTE> file = BuildBmp(spec);
+        BmpSpec layout;
+        layout.width = 4;
+        layout.height = 2;
+        layout.bitCount = 8;
+        layout.clrUsed = 16;
+        const std::vector<BYTE> file = BuildBmp(layout);
         CMemFile stream(file.data(), file.size());
         CDib dib;
         ASSERT_EQ(dib.Load(stream, FALSE), DIBERR_NONE);

@@ -16,7 +16,7 @@ DWORD LoadBytes(CDib& dib, const std::vector<BYTE>& bytes) {
 
 struct LoadCase {
     const char* name;
-    BmpSpec spec;
+    BmpSpec layout;
     int entries;        // colour entries of the loaded image
     int infoBlockBytes; // 40 + colour-entry size
 };
@@ -27,24 +27,24 @@ class LoadEveryForm : public ::testing::TestWithParam<LoadCase> {};
 
 TEST_P(LoadEveryForm, KeepsHeaderTableAndBits) {
     const LoadCase& c = GetParam();
-    const std::vector<BYTE> file = BuildBmp(c.spec);
+    const std::vector<BYTE> file = BuildBmp(c.layout);
     CDibEdit dib;
     ASSERT_EQ(LoadBytes(dib, file), DIBERR_NONE);
 
     const BITMAPINFOHEADER& h = dib.GetBmpInfoAddress()->bmiHeader;
     EXPECT_EQ(h.biSize, 40u);
-    EXPECT_EQ(dib.GetWidth(), c.spec.width);
-    EXPECT_EQ(dib.GetHeight(), c.spec.height);
-    EXPECT_EQ(dib.GetBitCount(), c.spec.bitCount);
+    EXPECT_EQ(dib.GetWidth(), c.layout.width);
+    EXPECT_EQ(dib.GetHeight(), c.layout.height);
+    EXPECT_EQ(dib.GetBitCount(), c.layout.bitCount);
     EXPECT_EQ(dib.GetNumColorEntry(), c.entries);
     EXPECT_EQ(40 + dib.GetColorEntrySize(), c.infoBlockBytes);
-    EXPECT_EQ(dib.GetStride(), static_cast<int>(Stride(c.spec.width, c.spec.bitCount)));
+    EXPECT_EQ(dib.GetStride(), static_cast<int>(Stride(c.layout.width, c.layout.bitCount)));
 
     // The colour table arrives as RGBQUADs with reserved 0, whatever form the file used.
     const std::vector<RGBQUAD> table =
-        c.spec.table ? *c.spec.table
-                     : DefaultTable(c.spec.bitCount, c.spec.header == BmpSpec::Header::Windows
-                                                         ? c.spec.clrUsed
+        c.layout.table ? *c.layout.table
+                     : DefaultTable(c.layout.bitCount, c.layout.header == BmpSpec::Header::Windows
+                                                         ? c.layout.clrUsed
                                                          : 0);
     const BYTE* tab = reinterpret_cast<const BYTE*>(dib.GetColorTabAddress()) +
                       (h.biCompression == BI_BITFIELDS ? 12 : 0);
@@ -56,13 +56,13 @@ TEST_P(LoadEveryForm, KeepsHeaderTableAndBits) {
     }
 
     // Bits come from bfOffBits, exactly stride x height of them.
-    const size_t bitsSize = Stride(c.spec.width, c.spec.bitCount) * c.spec.height;
+    const size_t bitsSize = Stride(c.layout.width, c.layout.bitCount) * c.layout.height;
     ASSERT_EQ(dib.GetBitsSize(), bitsSize);
     const size_t offBits = file.size() - bitsSize;
     EXPECT_EQ(0, std::memcmp(dib.GetBmpBitsAddress(), file.data() + offBits, bitsSize));
 }
 
-BmpSpec Spec(int w, int h, int bits) {
+BmpSpec Win(int w, int h, int bits) {
     BmpSpec s;
     s.width = w;
     s.height = h;
@@ -71,7 +71,7 @@ BmpSpec Spec(int w, int h, int bits) {
 }
 
 BmpSpec Core(int w, int h, int bits) {
-    BmpSpec s = Spec(w, h, bits);
+    BmpSpec s = Win(w, h, bits);
     s.header = BmpSpec::Header::Core;
     return s;
 }
@@ -84,14 +84,14 @@ BmpSpec With(BmpSpec s, void (*f)(BmpSpec&)) {
 INSTANTIATE_TEST_SUITE_P(
     Dib, LoadEveryForm,
     ::testing::Values(
-        LoadCase{"win1", Spec(5, 3, 1), 2, 48}, LoadCase{"win4", Spec(7, 2, 4), 16, 104},
-        LoadCase{"win8", Spec(3, 3, 8), 256, 1064}, LoadCase{"win555", Spec(3, 2, 16), 0, 40},
-        LoadCase{"win565", With(Spec(3, 2, 16), [](BmpSpec& s) { s.compression = 3; }), 0, 52},
-        LoadCase{"win24", Spec(5, 4, 24), 0, 40}, LoadCase{"win32", Spec(2, 2, 32), 0, 40},
-        LoadCase{"win8_clrused16", With(Spec(4, 2, 8), [](BmpSpec& s) { s.clrUsed = 16; }), 16,
+        LoadCase{"win1", Win(5, 3, 1), 2, 48}, LoadCase{"win4", Win(7, 2, 4), 16, 104},
+        LoadCase{"win8", Win(3, 3, 8), 256, 1064}, LoadCase{"win555", Win(3, 2, 16), 0, 40},
+        LoadCase{"win565", With(Win(3, 2, 16), [](BmpSpec& s) { s.compression = 3; }), 0, 52},
+        LoadCase{"win24", Win(5, 4, 24), 0, 40}, LoadCase{"win32", Win(2, 2, 32), 0, 40},
+        LoadCase{"win8_clrused16", With(Win(4, 2, 8), [](BmpSpec& s) { s.clrUsed = 16; }), 16,
                  104},
         // The bits are found through bfOffBits, not at the end of the table.
-        LoadCase{"win8_gap", With(Spec(4, 2, 8), [](BmpSpec& s) { s.gap = 10; }), 256, 1064},
+        LoadCase{"win8_gap", With(Win(4, 2, 8), [](BmpSpec& s) { s.gap = 10; }), 256, 1064},
         LoadCase{"core1", Core(9, 2, 1), 2, 48}, LoadCase{"core4", Core(3, 3, 4), 16, 104},
         LoadCase{"core8", Core(2, 2, 8), 256, 1064}, LoadCase{"core24", Core(3, 2, 24), 0, 40}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -110,7 +110,7 @@ TEST(DibLoad, CoreHeaderBecomesWindowsHeader) {
 }
 
 TEST(DibLoad, MasksOf565StandAtColorTableAddress) {
-    BmpSpec s = Spec(2, 1, 16);
+    BmpSpec s = Win(2, 1, 16);
     s.compression = BI_BITFIELDS;
     CDibEdit dib;
     ASSERT_EQ(LoadBytes(dib, BuildBmp(s)), DIBERR_NONE);
@@ -149,14 +149,14 @@ protected:
 };
 
 TEST_F(LoadFailure, NotBmpType) {
-    BmpSpec s = Spec(2, 2, 24);
+    BmpSpec s = Win(2, 2, 24);
     s.type = 0x4D43;
     EXPECT_EQ(LoadBytes(dib, BuildBmp(s)), DIBERR_NOTBMP);
     ExpectUnchanged();
 }
 
 TEST_F(LoadFailure, NeitherWindowsNorCoreHeader) {
-    std::vector<BYTE> file = BuildBmp(Spec(2, 2, 24));
+    std::vector<BYTE> file = BuildBmp(Win(2, 2, 24));
     const DWORD v5 = 124;
     std::memcpy(file.data() + 14, &v5, 4);
     EXPECT_EQ(LoadBytes(dib, file), DIBERR_NOTWINDIB);
@@ -166,8 +166,8 @@ TEST_F(LoadFailure, NeitherWindowsNorCoreHeader) {
 // A stream cut at any byte fails with DIBERR_FILEREAD: inside the file header, the info
 // header, the colour table and the bits.
 TEST_F(LoadFailure, ShortAtEveryStage) {
-    for (const BmpSpec& spec : {Spec(3, 2, 8), Core(3, 2, 8), Spec(3, 2, 24)}) {
-        const std::vector<BYTE> file = BuildBmp(spec);
+    for (const BmpSpec& layout : {Win(3, 2, 8), Core(3, 2, 8), Win(3, 2, 24)}) {
+        const std::vector<BYTE> file = BuildBmp(layout);
         for (size_t cut = 0; cut < file.size(); ++cut) {
             // Cut data (the stream is shorter) and cut reads (the length still claims more).
             std::vector<BYTE> shorter(file.begin(), file.begin() + static_cast<long>(cut));
@@ -183,16 +183,16 @@ TEST_F(LoadFailure, ShortAtEveryStage) {
 
 TEST_F(LoadFailure, BlocksLargerThanTheStreamAreRefusedBeforeAllocating) {
     // A colour table of 2^30 entries in a file of a few dozen bytes.
-    BmpSpec table = Spec(2, 2, 8);
+    BmpSpec table = Win(2, 2, 8);
     table.clrUsed = 0x40000000;
     table.table = std::vector<RGBQUAD>(4);
     EXPECT_EQ(LoadBytes(dib, BuildBmp(table)), DIBERR_FILEREAD);
     // A 60000 x 60000 picture whose bits are not there.
-    BmpSpec bits = Spec(60000, 1000, 24);
+    BmpSpec bits = Win(60000, 1000, 24);
     bits.bits = {1, 2, 3};
     EXPECT_EQ(LoadBytes(dib, BuildBmp(bits)), DIBERR_FILEREAD);
     // bfOffBits beyond the end of the stream.
-    BmpSpec off = Spec(2, 2, 24);
+    BmpSpec off = Win(2, 2, 24);
     off.offBits = 0xFFFFFFF0;
     EXPECT_EQ(LoadBytes(dib, BuildBmp(off)), DIBERR_FILEREAD);
     ExpectUnchanged();
@@ -211,7 +211,7 @@ TEST_F(LoadFailure, SizesThatCannotBeAllocated) {
         {100000, 100000, 24},  // beyond the library's largest block
     };
     for (const auto& c : cases) {
-        BmpSpec s = Spec(c.width, c.height, c.bitCount);
+        BmpSpec s = Win(c.width, c.height, c.bitCount);
         s.bits = std::vector<BYTE>(64, 0);
         EXPECT_EQ(LoadBytes(dib, BuildBmp(s)), DIBERR_NOMEMORY)
             << c.width << " x " << c.height << " x " << c.bitCount;
@@ -220,7 +220,7 @@ TEST_F(LoadFailure, SizesThatCannotBeAllocated) {
 }
 
 TEST_F(LoadFailure, ThrowingStreamPassesTheExceptionAndKeepsTheImage) {
-    const std::vector<BYTE> file = BuildBmp(Spec(2, 2, 24));
+    const std::vector<BYTE> file = BuildBmp(Win(2, 2, 24));
     CMemFile stream(file.data(), file.size());
     stream.SetReadThrowAt(60);
     EXPECT_THROW(dib.Load(stream, TRUE), CFileException);
@@ -228,7 +228,7 @@ TEST_F(LoadFailure, ThrowingStreamPassesTheExceptionAndKeepsTheImage) {
 }
 
 TEST(DibLoad, CloseFlagClosesOnlyOnSuccess) {
-    const std::vector<BYTE> file = BuildBmp(Spec(2, 2, 24));
+    const std::vector<BYTE> file = BuildBmp(Win(2, 2, 24));
     CMemFile keep(file.data(), file.size()), close(file.data(), file.size());
     CDibEdit dib;
     ASSERT_EQ(dib.Load(keep, FALSE), DIBERR_NONE);
@@ -238,7 +238,7 @@ TEST(DibLoad, CloseFlagClosesOnlyOnSuccess) {
 }
 
 TEST(DibLoad, StreamIsReadFromItsStart) {
-    const std::vector<BYTE> file = BuildBmp(Spec(2, 2, 24));
+    const std::vector<BYTE> file = BuildBmp(Win(2, 2, 24));
     CMemFile stream(file.data(), file.size());
     stream.Seek(20, CFile::begin);
     CDibEdit dib;
@@ -259,7 +259,7 @@ protected:
 };
 
 TEST_F(ResourceLoad, PackedDibByIdFromModuleAndCurrentModule) {
-    BmpSpec s = Spec(3, 2, 8);
+    BmpSpec s = Win(3, 2, 8);
     const std::vector<BYTE> packed = BuildPackedDib(s);
     ASSERT_TRUE(veneer::AddBitmapResource(module, 101, packed.data(), packed.size()));
     CDibEdit dib;
@@ -276,7 +276,7 @@ TEST_F(ResourceLoad, PackedDibByIdFromModuleAndCurrentModule) {
 }
 
 TEST_F(ResourceLoad, ShortImageSizeGetsAFullZeroFilledBlock) {
-    BmpSpec s = Spec(4, 4, 24); // stride 12, 48 bytes
+    BmpSpec s = Win(4, 4, 24); // stride 12, 48 bytes
     s.sizeImage = 20;
     s.bits = PatternBits(20);
     const std::vector<BYTE> packed = BuildPackedDib(s);
@@ -291,7 +291,7 @@ TEST_F(ResourceLoad, ShortImageSizeGetsAFullZeroFilledBlock) {
 
 TEST_F(ResourceLoad, NothingIsReadBeyondTheResource) {
     // biSizeImage claims more than the resource holds; the rest reads as zero.
-    BmpSpec s = Spec(4, 4, 24);
+    BmpSpec s = Win(4, 4, 24);
     s.sizeImage = 48;
     s.bits = PatternBits(10);
     const std::vector<BYTE> packed = BuildPackedDib(s);
@@ -307,7 +307,7 @@ TEST_F(ResourceLoad, Failures) {
     const Snapshot before = Snap(dib);
     EXPECT_EQ(dib.Load(module, 999), DIBERR_NORESOURCE);
 
-    const std::vector<BYTE> packed = BuildPackedDib(Spec(2, 2, 8));
+    const std::vector<BYTE> packed = BuildPackedDib(Win(2, 2, 8));
     // Cut inside the header and inside the colour table.
     ASSERT_TRUE(veneer::AddBitmapResource(module, 1, packed.data(), 30));
     EXPECT_EQ(dib.Load(module, 1), DIBERR_LOADRESOURCE);
@@ -318,7 +318,7 @@ TEST_F(ResourceLoad, Failures) {
     ASSERT_TRUE(veneer::AddBitmapResource(module, 3, core.data(), core.size()));
     EXPECT_EQ(dib.Load(module, 3), DIBERR_NOTWINDIB);
     // A negative height cannot be allocated.
-    BmpSpec topDown = Spec(2, -2, 24);
+    BmpSpec topDown = Win(2, -2, 24);
     topDown.bits = std::vector<BYTE>(16);
     const std::vector<BYTE> td = BuildPackedDib(topDown);
     ASSERT_TRUE(veneer::AddBitmapResource(module, 4, td.data(), td.size()));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "veneer/platform/platform.h"
@@ -203,6 +204,12 @@ TEST_F(TextTest, RefusesWithoutDcOrText) {
     DrawTextA(dc_, "abcdef", 3, &c, DT_CALCRECT);
     EXPECT_EQ(c.right, Extent("abc"));
     EXPECT_EQ(Extent("caf\xC3\xA9"), Extent("caf\xE9"));
+    // Rectangles at the ends of the coordinate range neither wrap nor draw out of bounds.
+    for (UINT format : {DT_CENTER | DT_VCENTER | DT_SINGLELINE,
+                        DT_RIGHT | DT_BOTTOM | DT_SINGLELINE, DT_CALCRECT | DT_WORDBREAK}) {
+        RECT huge{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+        DrawTextA(dc_, "edge", -1, &huge, format);
+    }
 }
 
 } // namespace

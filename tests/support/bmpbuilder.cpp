@@ -12,8 +12,9 @@ namespace {
 
 template <typename T>
 void Put(std::vector<BYTE>& out, const T& value) {
-    const auto* p = reinterpret_cast<const BYTE*>(&value);
-    out.insert(out.end(), p, p + sizeof(T));
+    const size_t at = out.size();
+    out.resize(at + sizeof(T));
+    std::memcpy(out.data() + at, &value, sizeof(T));
 }
 
 DWORD NaturalEntries(int bitCount) {
@@ -25,17 +26,17 @@ DWORD NaturalEntries(int bitCount) {
     }
 }
 
-std::vector<BYTE> InfoAndTable(const BmpSpec& spec) {
+std::vector<BYTE> InfoAndTable(const BmpSpec& layout) {
     std::vector<BYTE> out;
     const std::vector<RGBQUAD> table =
-        spec.table ? *spec.table
-                   : DefaultTable(spec.bitCount,
-                                  spec.clrUsed && spec.header == BmpSpec::Header::Windows
-                                      ? spec.clrUsed
+        layout.table ? *layout.table
+                   : DefaultTable(layout.bitCount,
+                                  layout.clrUsed && layout.header == BmpSpec::Header::Windows
+                                      ? layout.clrUsed
                                       : 0);
-    if (spec.header == BmpSpec::Header::Core) {
-        BITMAPCOREHEADER h{12, static_cast<WORD>(spec.width), static_cast<WORD>(spec.height), 1,
-                           static_cast<WORD>(spec.bitCount)};
+    if (layout.header == BmpSpec::Header::Core) {
+        BITMAPCOREHEADER h{12, static_cast<WORD>(layout.width), static_cast<WORD>(layout.height), 1,
+                           static_cast<WORD>(layout.bitCount)};
         Put(out, h);
         for (const RGBQUAD& q : table)
             Put(out, RGBTRIPLE{q.rgbBlue, q.rgbGreen, q.rgbRed});
@@ -43,17 +44,17 @@ std::vector<BYTE> InfoAndTable(const BmpSpec& spec) {
     }
     BITMAPINFOHEADER h{};
     h.biSize = 40;
-    h.biWidth = spec.width;
-    h.biHeight = spec.height;
+    h.biWidth = layout.width;
+    h.biHeight = layout.height;
     h.biPlanes = 1;
-    h.biBitCount = static_cast<WORD>(spec.bitCount);
-    h.biCompression = spec.compression;
-    h.biSizeImage = spec.sizeImage;
-    h.biClrUsed = spec.clrUsed;
+    h.biBitCount = static_cast<WORD>(layout.bitCount);
+    h.biCompression = layout.compression;
+    h.biSizeImage = layout.sizeImage;
+    h.biClrUsed = layout.clrUsed;
     Put(out, h);
-    if (spec.compression == BI_BITFIELDS) {
+    if (layout.compression == BI_BITFIELDS) {
         const std::vector<DWORD> masks =
-            spec.masks.empty() ? std::vector<DWORD>{0xF800, 0x07E0, 0x001F} : spec.masks;
+            layout.masks.empty() ? std::vector<DWORD>{0xF800, 0x07E0, 0x001F} : layout.masks;
         for (DWORD m : masks)
             Put(out, m);
     }
@@ -62,11 +63,11 @@ std::vector<BYTE> InfoAndTable(const BmpSpec& spec) {
     return out;
 }
 
-std::vector<BYTE> Bits(const BmpSpec& spec) {
-    if (!spec.bits.empty())
-        return spec.bits;
-    const std::int64_t h = spec.height < 0 ? -static_cast<std::int64_t>(spec.height) : spec.height;
-    const std::uint64_t size = Stride(spec.width, spec.bitCount) * static_cast<std::uint64_t>(h);
+std::vector<BYTE> Bits(const BmpSpec& layout) {
+    if (!layout.bits.empty())
+        return layout.bits;
+    const std::int64_t h = layout.height < 0 ? -static_cast<std::int64_t>(layout.height) : layout.height;
+    const std::uint64_t size = Stride(layout.width, layout.bitCount) * static_cast<std::uint64_t>(h);
     return PatternBits(size > (1u << 24) ? 0 : size);
 }
 
@@ -96,41 +97,42 @@ std::vector<BYTE> PatternBits(std::uint64_t size, unsigned seed) {
     return bits;
 }
 
-std::vector<BYTE> BuildBmp(const BmpSpec& spec) {
-    const std::vector<BYTE> info = InfoAndTable(spec);
-    const std::vector<BYTE> bits = Bits(spec);
+std::vector<BYTE> BuildBmp(const BmpSpec& layout) {
+    const std::vector<BYTE> info = InfoAndTable(layout);
+    const std::vector<BYTE> bits = Bits(layout);
     BITMAPFILEHEADER fh{};
-    fh.bfType = spec.type;
-    fh.bfOffBits = spec.offBits ? *spec.offBits : static_cast<DWORD>(14 + info.size() + spec.gap);
-    fh.bfSize = static_cast<DWORD>(14 + info.size() + spec.gap + bits.size());
+    fh.bfType = layout.type;
+    fh.bfOffBits = layout.offBits ? *layout.offBits : static_cast<DWORD>(14 + info.size() + layout.gap);
+    fh.bfSize = static_cast<DWORD>(14 + info.size() + layout.gap + bits.size());
     std::vector<BYTE> out;
+    out.reserve(sizeof fh + info.size() + layout.gap + bits.size());
     Put(out, fh);
     out.insert(out.end(), info.begin(), info.end());
-    out.insert(out.end(), spec.gap, 0xEE);
+    out.insert(out.end(), layout.gap, 0xEE);
     out.insert(out.end(), bits.begin(), bits.end());
     return out;
 }
 
-std::vector<BYTE> BuildPackedDib(const BmpSpec& spec) {
-    std::vector<BYTE> out = InfoAndTable(spec);
-    const std::vector<BYTE> bits = Bits(spec);
+std::vector<BYTE> BuildPackedDib(const BmpSpec& layout) {
+    std::vector<BYTE> out = InfoAndTable(layout);
+    const std::vector<BYTE> bits = Bits(layout);
     out.insert(out.end(), bits.begin(), bits.end());
     return out;
 }
 
 CDibEdit DibFromRows(int bitCount, const std::vector<std::vector<std::uint32_t>>& rows,
                      bool rgb565) {
-    BmpSpec spec;
-    spec.height = static_cast<int>(rows.size());
-    spec.width = rows.empty() ? 0 : static_cast<int>(rows[0].size());
-    spec.bitCount = bitCount;
+    BmpSpec layout;
+    layout.height = static_cast<int>(rows.size());
+    layout.width = rows.empty() ? 0 : static_cast<int>(rows[0].size());
+    layout.bitCount = bitCount;
     if (bitCount == 16 && rgb565)
-        spec.compression = BI_BITFIELDS;
-    const std::uint64_t stride = Stride(spec.width, bitCount);
-    spec.bits.assign(stride * rows.size(), 0);
+        layout.compression = BI_BITFIELDS;
+    const std::uint64_t stride = Stride(layout.width, bitCount);
+    layout.bits.assign(stride * rows.size(), 0);
     for (size_t r = 0; r < rows.size(); ++r) {
-        BYTE* row = spec.bits.data() + (rows.size() - 1 - r) * stride;
-        for (int x = 0; x < spec.width; ++x) {
+        BYTE* row = layout.bits.data() + (rows.size() - 1 - r) * stride;
+        for (int x = 0; x < layout.width; ++x) {
             const std::uint32_t v = rows[r].at(static_cast<size_t>(x));
             switch (bitCount) {
             case 1: row[x / 8] |= static_cast<BYTE>((v & 1) << (7 - x % 8)); break;
@@ -150,7 +152,7 @@ CDibEdit DibFromRows(int bitCount, const std::vector<std::vector<std::uint32_t>>
             }
         }
     }
-    const std::vector<BYTE> file = BuildBmp(spec);
+    const std::vector<BYTE> file = BuildBmp(layout);
     CMemFile stream(file.data(), file.size());
     CDibEdit dib;
     const DWORD rc = dib.Load(stream, FALSE);

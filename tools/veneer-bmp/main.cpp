@@ -10,6 +10,13 @@ namespace {
 
 constexpr Command kCommands[] = {
     {"info", "info FILE.bmp", Info},
+    {"crop", "crop LEFT TOP RIGHT BOTTOM IN.bmp OUT.bmp", Crop},
+    {"mirror", "mirror --horz|--vert IN.bmp OUT.bmp", Mirror},
+    {"fade", "fade DELTA IN.bmp OUT.bmp", Fade},
+    {"blend", "blend A.bmp B.bmp ALPHA OUT.bmp", Blend},
+    {"filter", "filter W0 W1 W2 W3 W4 W5 W6 W7 W8 DIVISOR BIAS IN.bmp OUT.bmp", Filter},
+    {"convert", "convert --to 24|555|565 [--dither] IN.bmp OUT.bmp", Convert},
+    {"combine", "combine BACKGROUND.bmp SPRITE.bmp X Y [--key RRGGBB] OUT.bmp", Combine},
 };
 
 void PrintUsage(std::FILE* out) {

@@ -43,6 +43,12 @@ HeapBlock AllocBlock(std::uint64_t bytes) {
     return HeapBlock(static_cast<BYTE*>(std::malloc(static_cast<size_t>(bytes))));
 }
 
+HeapBlock AllocZeroedBlock(std::uint64_t bytes) {
+    if (bytes == 0 || bytes > kMaxDibBlockBytes)
+        return nullptr;
+    return HeapBlock(static_cast<BYTE*>(std::calloc(1, static_cast<size_t>(bytes))));
+}
+
 } // namespace veneer
 
 using veneer::AllocBlock;

@@ -156,7 +156,7 @@ DWORD CDib::Load(HINSTANCE module, UINT resourceId) {
     const std::uint64_t bitsSize =
         veneer::DibBitsSize(header.biWidth, header.biHeight, header.biBitCount);
     HeapBlock info = AllocBlock(infoSize);
-    HeapBlock bits = AllocBlock(bitsSize);
+    HeapBlock bits = veneer::AllocZeroedBlock(bitsSize);
     if (!info || !bits)
         return DIBERR_NOMEMORY;
     std::memcpy(info.get(), data, infoSize);
@@ -165,7 +165,6 @@ DWORD CDib::Load(HINSTANCE module, UINT resourceId) {
     const std::uint64_t declared = header.biSizeImage ? header.biSizeImage : bitsSize;
     const std::uint64_t copied = std::min({declared, bitsSize, size - infoSize});
     std::memcpy(bits.get(), data + infoSize, copied);
-    std::memset(bits.get() + copied, 0, bitsSize - copied);
 
     Attach(reinterpret_cast<BITMAPINFO*>(info.release()), bits.release());
     return DIBERR_NONE;

@@ -43,5 +43,7 @@ using HeapBlock = std::unique_ptr<BYTE, FreeDeleter>;
 
 // malloc of a checked size; null when the size is 0 or over kMaxDibBlockBytes.
 HeapBlock AllocBlock(std::uint64_t bytes);
+// The same, zero-filled (calloc: large blocks come as fresh zero pages, untouched until used).
+HeapBlock AllocZeroedBlock(std::uint64_t bytes);
 
 } // namespace veneer

@@ -120,8 +120,7 @@ void CDC::FillSolidRect(LPCRECT rect, COLORREF color) {
 }
 
 void CDC::FillSolidRect(int x, int y, int width, int height, COLORREF color) {
-    const RECT r{x, y, static_cast<LONG>(std::int64_t{x} + width),
-                 static_cast<LONG>(std::int64_t{y} + height)};
+    const RECT r = veneer::ClampedRect(x, y, std::int64_t{x} + width, std::int64_t{y} + height);
     FillSolidRect(&r, color);
 }
 

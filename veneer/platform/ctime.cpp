@@ -24,6 +24,33 @@ int WeekOfYear(const std::tm& tm, int firstDay) {
     return (tm.tm_yday + 7 - wday) / 7;
 }
 
+void AppendTime(std::string& out, const std::tm& tm) {
+    AppendNumber(out, tm.tm_hour, 2, false);
+    out += ':';
+    AppendNumber(out, tm.tm_min, 2, false);
+    out += ':';
+    AppendNumber(out, tm.tm_sec, 2, false);
+}
+
+// The short form is mm/dd/yy; with the '#' flag the long English form.
+void AppendDate(std::string& out, const std::tm& tm, bool longForm) {
+    if (longForm) {
+        out += kDays[tm.tm_wday % 7];
+        out += ", ";
+        out += kMonths[tm.tm_mon % 12];
+        out += ' ';
+        AppendNumber(out, tm.tm_mday, 2, true);
+        out += ", ";
+        AppendNumber(out, tm.tm_year + 1900, 4, true);
+        return;
+    }
+    AppendNumber(out, tm.tm_mon + 1, 2, false);
+    out += '/';
+    AppendNumber(out, tm.tm_mday, 2, false);
+    out += '/';
+    AppendNumber(out, tm.tm_year % 100, 2, false);
+}
+
 } // namespace
 
 CTime::CTime(int year, int month, int day, int hour, int minute, int second, int dst) {
@@ -78,28 +105,9 @@ CString CTime::Format(const char* format) const {
         case 'b': out.append(month, 3); break;
         case 'B': out += month; break;
         case 'c':
-            if (drop) {
-                out += day;
-                out += ", ";
-                out += month;
-                out += ' ';
-                AppendNumber(out, tm.tm_mday, 2, true);
-                out += ", ";
-                AppendNumber(out, tm.tm_year + 1900, 4, true);
-                out += ' ';
-            } else {
-                AppendNumber(out, tm.tm_mon + 1, 2, false);
-                out += '/';
-                AppendNumber(out, tm.tm_mday, 2, false);
-                out += '/';
-                AppendNumber(out, tm.tm_year % 100, 2, false);
-                out += ' ';
-            }
-            AppendNumber(out, tm.tm_hour, 2, false);
-            out += ':';
-            AppendNumber(out, tm.tm_min, 2, false);
-            out += ':';
-            AppendNumber(out, tm.tm_sec, 2, false);
+            AppendDate(out, tm, drop);
+            out += ' ';
+            AppendTime(out, tm);
             break;
         case 'd': AppendNumber(out, tm.tm_mday, 2, drop); break;
         case 'H': AppendNumber(out, tm.tm_hour, 2, drop); break;
@@ -112,30 +120,8 @@ CString CTime::Format(const char* format) const {
         case 'U': AppendNumber(out, WeekOfYear(tm, 0), 2, drop); break;
         case 'w': AppendNumber(out, tm.tm_wday, 1, drop); break;
         case 'W': AppendNumber(out, WeekOfYear(tm, 1), 2, drop); break;
-        case 'x':
-            if (drop) {
-                out += day;
-                out += ", ";
-                out += month;
-                out += ' ';
-                AppendNumber(out, tm.tm_mday, 2, true);
-                out += ", ";
-                AppendNumber(out, tm.tm_year + 1900, 4, true);
-            } else {
-                AppendNumber(out, tm.tm_mon + 1, 2, false);
-                out += '/';
-                AppendNumber(out, tm.tm_mday, 2, false);
-                out += '/';
-                AppendNumber(out, tm.tm_year % 100, 2, false);
-            }
-            break;
-        case 'X':
-            AppendNumber(out, tm.tm_hour, 2, false);
-            out += ':';
-            AppendNumber(out, tm.tm_min, 2, false);
-            out += ':';
-            AppendNumber(out, tm.tm_sec, 2, false);
-            break;
+        case 'x': AppendDate(out, tm, drop); break;
+        case 'X': AppendTime(out, tm); break;
         case 'y': AppendNumber(out, tm.tm_year % 100, 2, drop); break;
         case 'Y': AppendNumber(out, tm.tm_year + 1900, 4, drop); break;
         case 'z':

@@ -10,8 +10,8 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourc
     HDC__* d = LookupDC(dest);
     if (!d || width < 0 || height < 0)
         return FALSE;
-    const RECT area = veneer::ToSurface(*d, RECT{x, y, static_cast<LONG>(std::int64_t{x} + width),
-                                                 static_cast<LONG>(std::int64_t{y} + height)});
+    const RECT area = veneer::ToSurface(
+        *d, veneer::ClampedRect(x, y, std::int64_t{x} + width, std::int64_t{y} + height));
     switch (rop) {
     case BLACKNESS:
         veneer::FillSurfaceRect(*d, area, 0x000000);
@@ -73,7 +73,8 @@ COLORREF GetPixel(HDC dc, int x, int y) {
     HDC__* d = LookupDC(dc);
     if (!d)
         return CLR_INVALID;
-    const RECT at = veneer::ToSurface(*d, RECT{x, y, x + 1, y + 1});
+    const RECT at =
+        veneer::ToSurface(*d, veneer::ClampedRect(x, y, std::int64_t{x} + 1, std::int64_t{y} + 1));
     for (const RECT& c : d->clip)
         if (at.left >= c.left && at.left < c.right && at.top >= c.top && at.top < c.bottom)
             return veneer::ToColorRef(d->surface->At(at.left, at.top));
@@ -84,7 +85,8 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
     HDC__* d = LookupDC(dc);
     if (!d)
         return CLR_INVALID;
-    const RECT at = veneer::ToSurface(*d, RECT{x, y, x + 1, y + 1});
+    const RECT at =
+        veneer::ToSurface(*d, veneer::ClampedRect(x, y, std::int64_t{x} + 1, std::int64_t{y} + 1));
     veneer::FillSurfaceRect(*d, at, veneer::ToPixel(color));
     return GetPixel(dc, x, y);
 }

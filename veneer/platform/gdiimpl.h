@@ -100,6 +100,14 @@ namespace veneer {
 HDC__* LookupDC(HDC dc);
 // Registers a new DC with the stock font, brush and palette selected.
 HDC RegisterDC(std::unique_ptr<HDC__> dc);
+// A rectangle from wide coordinates, each kept within +-2^30.
+inline RECT ClampedRect(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b) {
+    auto clamp = [](std::int64_t v) {
+        constexpr std::int64_t kFar = 1ll << 30;
+        return static_cast<LONG>(v < -kFar ? -kFar : v > kFar ? kFar : v);
+    };
+    return RECT{clamp(l), clamp(t), clamp(r), clamp(b)};
+}
 // A DC rectangle in surface coordinates, computed wide and kept within +-2^30 so that no
 // caller's coordinates can overflow.
 inline RECT ToSurface(const HDC__& dc, const RECT& r) {

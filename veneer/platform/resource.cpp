@@ -22,8 +22,11 @@ struct HINSTANCE__ {
 namespace {
 
 std::string KeyOf(LPCSTR name) {
-    if (IS_INTRESOURCE(name))
-        return "#" + std::to_string(reinterpret_cast<std::uintptr_t>(name));
+    if (IS_INTRESOURCE(name)) {
+        std::string key(1, '#');
+        key += std::to_string(reinterpret_cast<std::uintptr_t>(name));
+        return key;
+    }
     std::string key(name);
     for (char& c : key)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

@@ -1,6 +1,7 @@
 #include "veneer/platform/text.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <string_view>
 
@@ -98,44 +99,49 @@ int DrawTextA(HDC dc, LPCSTR text, int count, LPRECT rect, UINT format) {
         return 0;
     const veneer::text::Measure measure{d->font->faceId, (format & DT_EXPANDTABS) != 0};
     const veneer::text::Metrics& m = veneer::text::FaceMetrics(measure.face);
-    const LONG width = rect->right - rect->left;
-    const auto lines = veneer::text::LayOut(veneer::Bytes(text, count), format,
-                                            static_cast<int>(std::max<LONG>(width, 0)), measure);
+    // Computed wide: a caller's rectangle may span more than a LONG.
+    const std::int64_t width = std::int64_t{rect->right} - rect->left;
+    const auto lines = veneer::text::LayOut(
+        veneer::Bytes(text, count), format,
+        static_cast<int>(std::clamp<std::int64_t>(width, 0, INT_MAX)), measure);
     const int height = static_cast<int>(lines.size()) * m.height;
 
     if (format & DT_CALCRECT) {
         int widest = 0;
         for (const auto& line : lines)
             widest = std::max(widest, line.width);
-        rect->right = rect->left + widest;
-        rect->bottom = rect->top + height;
+        rect->right =
+            static_cast<LONG>(std::min<std::int64_t>(std::int64_t{rect->left} + widest, INT_MAX));
+        rect->bottom =
+            static_cast<LONG>(std::min<std::int64_t>(std::int64_t{rect->top} + height, INT_MAX));
         return height;
     }
 
-    LONG top = rect->top;
+    std::int64_t top = rect->top;
     const bool single = (format & DT_SINGLELINE) != 0;
     if (single && (format & DT_VCENTER))
-        top = rect->top + (rect->bottom - rect->top - m.height) / 2;
+        top = rect->top + (std::int64_t{rect->bottom} - rect->top - m.height) / 2;
     else if (single && (format & DT_BOTTOM))
-        top = rect->bottom - m.height;
+        top = std::int64_t{rect->bottom} - m.height;
 
     RECT clip{-(1 << 30), -(1 << 30), 1 << 30, 1 << 30};
     if (!(format & DT_NOCLIP))
         clip = veneer::ToSurface(*d, *rect);
     veneer::Painter painter(*d, measure.face, clip);
-    LONG y = top;
+    std::int64_t y = top;
     for (const auto& line : lines) {
-        LONG x = rect->left;
+        std::int64_t x = rect->left;
         if (format & DT_CENTER)
             x = rect->left + (width - line.width) / 2;
         else if (format & DT_RIGHT)
-            x = rect->right - line.width;
-        const RECT at = veneer::ToSurface(*d, RECT{x, y, x, y});
+            x = std::int64_t{rect->right} - line.width;
+        const RECT at = veneer::ToSurface(*d, veneer::ClampedRect(x, y, x, y));
         veneer::DrawLine(*d, painter, line, measure, at.left, at.top, d->font->logFont.lfUnderline);
         y += m.height;
     }
     if (single && (format & (DT_VCENTER | DT_BOTTOM)))
-        return static_cast<int>(top - rect->top) + m.height;
+        return static_cast<int>(
+            std::clamp<std::int64_t>(top - rect->top + m.height, INT_MIN, INT_MAX));
     return height;
 }
 

@@ -1,0 +1,91 @@
+// Runs every benchmark, then prints one table: each operation's throughput and its time
+// relative to its peers (memcpy, pixman, the literal method) measured in the same run.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct Result {
+    double secondsPerIteration = 0;
+    double bytesPerSecond = 0;
+};
+
+// Keeps each run's numbers while the console reporter prints as usual.
+class CollectingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) {
+            if (r.run_type != Run::RT_Iteration || r.error_occurred)
+                continue;
+            Result res;
+            res.secondsPerIteration = r.GetAdjustedRealTime() /
+                                      benchmark::GetTimeUnitMultiplier(r.time_unit);
+            auto it = r.counters.find("bytes_per_second");
+            if (it != r.counters.end())
+                res.bytesPerSecond = it->second;
+            results[r.benchmark_name()] = res;
+            order.push_back(r.benchmark_name());
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, Result> results;
+    std::vector<std::string> order;
+};
+
+bool IsPeer(const std::string& variant) {
+    return variant == "memcpy" || variant == "pixman" || variant == "literal";
+}
+
+// Benchmark names are "group/variant"; peers are the variants named above.
+void PrintTable(const CollectingReporter& rep) {
+    std::map<std::string, std::vector<std::pair<std::string, Result>>> groups;
+    std::vector<std::string> groupOrder;
+    for (const std::string& name : rep.order) {
+        const size_t slash = name.rfind('/');
+        const std::string group = name.substr(0, slash), variant = name.substr(slash + 1);
+        if (!groups.count(group))
+            groupOrder.push_back(group);
+        groups[group].emplace_back(variant, rep.results.at(name));
+    }
+    std::printf("\n%-34s %-8s %12s %10s  %s\n", "operation", "variant", "ms/iter", "GB/s",
+                "time relative to peers (lower is faster)");
+    for (const std::string& group : groupOrder) {
+        const auto& rows = groups[group];
+        for (const auto& [variant, res] : rows) {
+            std::string rel;
+            if (!IsPeer(variant)) {
+                for (const auto& [peer, pres] : rows) {
+                    if (!IsPeer(peer) || pres.secondsPerIteration <= 0)
+                        continue;
+                    char buf[64];
+                    std::snprintf(buf, sizeof buf, "%s%.2fx %s", rel.empty() ? "" : ", ",
+                                  res.secondsPerIteration / pres.secondsPerIteration,
+                                  peer.c_str());
+                    rel += buf;
+                }
+            }
+            std::printf("%-34s %-8s %12.3f %10.2f  %s\n", group.c_str(), variant.c_str(),
+                        res.secondsPerIteration * 1e3, res.bytesPerSecond / 1e9, rel.c_str());
+        }
+    }
+    std::printf("\n(%u hardware threads; every benchmark runs on one)\n",
+                std::thread::hardware_concurrency());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    CollectingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    PrintTable(reporter);
+    benchmark::Shutdown();
+    return 0;
+}

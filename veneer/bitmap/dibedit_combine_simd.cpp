@@ -1,0 +1,185 @@
+// SIMD twins of the composition workers. Each row is done in whole vectors for as long as
+// they fit inside the area's own bytes, and the rest of the row by the plain kernel, so no
+// load or store ever leaves the area.
+#include "veneer/bitmap/combine_rows.h"
+#include "veneer/bitmap/cpufeatures.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace veneer::combine {
+
+namespace {
+
+#if defined(__x86_64__)
+
+inline __m128i Load(const BYTE* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+inline void Store(BYTE* p, __m128i v) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+}
+
+// Where the mask is set the pixel stays, elsewhere the source is taken.
+inline __m128i Select(__m128i mask, __m128i src, __m128i under) {
+    return _mm_or_si128(_mm_andnot_si128(mask, src), _mm_and_si128(mask, under));
+}
+
+template <int Bpp>
+void RowSse2(BYTE* out, const BYTE* under, const BYTE* src, std::size_t pixels, Key key) {
+    static_assert(Bpp == 1 || Bpp == 2);
+    constexpr std::size_t kStep = 16 / Bpp;
+    const __m128i k = Bpp == 1 ? _mm_set1_epi8(static_cast<char>(key.value))
+                               : _mm_set1_epi16(static_cast<short>(key.value));
+    const __m128i use = key.transparent ? _mm_set1_epi8(-1) : _mm_setzero_si128();
+    std::size_t i = 0;
+    for (; i + kStep <= pixels; i += kStep) {
+        const __m128i s = Load(src + i * Bpp);
+        const __m128i eq = Bpp == 1 ? _mm_cmpeq_epi8(s, k) : _mm_cmpeq_epi16(s, k);
+        Store(out + i * Bpp, Select(_mm_and_si128(eq, use), s, Load(under + i * Bpp)));
+    }
+    PlainRow<Bpp>(out + i * Bpp, under + i * Bpp, src + i * Bpp, pixels - i, key);
+}
+
+// 24-bit pixels do not fit a vector's lanes, so sixteen of them (48 bytes, three vectors)
+// are compared byte by byte with the key laid out in the same phase. A pixel is key-coloured
+// when its three bytes all match: the match of bytes i, i+1 and i+2 is collected at each
+// pixel's first byte and then spread back over its other two.
+void Row24Sse2(BYTE* out, const BYTE* under, const BYTE* src, std::size_t pixels, Key key) {
+    alignas(16) BYTE pattern[48];
+    alignas(16) BYTE first[48];
+    for (int j = 0; j < 48; ++j) {
+        pattern[j] = static_cast<BYTE>(key.value >> (8 * (j % 3)));
+        first[j] = j % 3 == 0 ? 0xFF : 0x00;
+    }
+    const __m128i p0 = _mm_load_si128(reinterpret_cast<const __m128i*>(pattern));
+    const __m128i p1 = _mm_load_si128(reinterpret_cast<const __m128i*>(pattern + 16));
+    const __m128i p2 = _mm_load_si128(reinterpret_cast<const __m128i*>(pattern + 32));
+    const __m128i f0 = _mm_load_si128(reinterpret_cast<const __m128i*>(first));
+    const __m128i f1 = _mm_load_si128(reinterpret_cast<const __m128i*>(first + 16));
+    const __m128i f2 = _mm_load_si128(reinterpret_cast<const __m128i*>(first + 32));
+    const __m128i use = key.transparent ? _mm_set1_epi8(-1) : _mm_setzero_si128();
+    std::size_t i = 0;
+    for (; i + 16 <= pixels; i += 16) {
+        const BYTE* s = src + i * 3;
+        const BYTE* u = under + i * 3;
+        const __m128i s0 = Load(s), s1 = Load(s + 16), s2 = Load(s + 32);
+        const __m128i e0 = _mm_cmpeq_epi8(s0, p0);
+        const __m128i e1 = _mm_cmpeq_epi8(s1, p1);
+        const __m128i e2 = _mm_cmpeq_epi8(s2, p2);
+        // Byte i of "next1" is byte i+1 of the 48-byte run, "next2" byte i+2.
+        const __m128i n1_0 = _mm_or_si128(_mm_srli_si128(e0, 1), _mm_slli_si128(e1, 15));
+        const __m128i n1_1 = _mm_or_si128(_mm_srli_si128(e1, 1), _mm_slli_si128(e2, 15));
+        const __m128i n1_2 = _mm_srli_si128(e2, 1);
+        const __m128i n2_0 = _mm_or_si128(_mm_srli_si128(e0, 2), _mm_slli_si128(e1, 14));
+        const __m128i n2_1 = _mm_or_si128(_mm_srli_si128(e1, 2), _mm_slli_si128(e2, 14));
+        const __m128i n2_2 = _mm_srli_si128(e2, 2);
+        const __m128i a0 = _mm_and_si128(_mm_and_si128(e0, f0), _mm_and_si128(n1_0, n2_0));
+        const __m128i a1 = _mm_and_si128(_mm_and_si128(e1, f1), _mm_and_si128(n1_1, n2_1));
+        const __m128i a2 = _mm_and_si128(_mm_and_si128(e2, f2), _mm_and_si128(n1_2, n2_2));
+        // Spread each first-byte mark to the two bytes after it.
+        const __m128i m0 =
+            _mm_or_si128(a0, _mm_or_si128(_mm_slli_si128(a0, 1), _mm_slli_si128(a0, 2)));
+        const __m128i m1 = _mm_or_si128(
+            a1, _mm_or_si128(_mm_or_si128(_mm_slli_si128(a1, 1), _mm_srli_si128(a0, 15)),
+                             _mm_or_si128(_mm_slli_si128(a1, 2), _mm_srli_si128(a0, 14))));
+        const __m128i m2 = _mm_or_si128(
+            a2, _mm_or_si128(_mm_or_si128(_mm_slli_si128(a2, 1), _mm_srli_si128(a1, 15)),
+                             _mm_or_si128(_mm_slli_si128(a2, 2), _mm_srli_si128(a1, 14))));
+        BYTE* o = out + i * 3;
+        Store(o, Select(_mm_and_si128(m0, use), s0, Load(u)));
+        Store(o + 16, Select(_mm_and_si128(m1, use), s1, Load(u + 16)));
+        Store(o + 32, Select(_mm_and_si128(m2, use), s2, Load(u + 32)));
+    }
+    PlainRow<3>(out + i * 3, under + i * 3, src + i * 3, pixels - i, key);
+}
+
+template <int Bpp>
+__attribute__((target("avx2"))) void RowAvx2(BYTE* out, const BYTE* under, const BYTE* src,
+                                             std::size_t pixels, Key key) {
+    static_assert(Bpp == 1 || Bpp == 2);
+    constexpr std::size_t kStep = 32 / Bpp;
+    const __m256i k = Bpp == 1 ? _mm256_set1_epi8(static_cast<char>(key.value))
+                               : _mm256_set1_epi16(static_cast<short>(key.value));
+    const __m256i use = key.transparent ? _mm256_set1_epi8(-1) : _mm256_setzero_si256();
+    std::size_t i = 0;
+    for (; i + kStep <= pixels; i += kStep) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i * Bpp));
+        const __m256i u = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(under + i * Bpp));
+        const __m256i eq = Bpp == 1 ? _mm256_cmpeq_epi8(s, k) : _mm256_cmpeq_epi16(s, k);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i * Bpp),
+                            _mm256_blendv_epi8(s, u, _mm256_and_si256(eq, use)));
+    }
+    // The SSE2 kernel takes a remainder of 16 bytes or more before the plain one finishes.
+    RowSse2<Bpp>(out + i * Bpp, under + i * Bpp, src + i * Bpp, pixels - i, key);
+}
+
+#endif // __x86_64__
+
+} // namespace
+
+RowFn SimdRow(int bpp) {
+#if defined(__x86_64__)
+    const SimdLevel level = ActiveSimdLevel();
+    // Kernels per level (rows) and bytes per pixel (columns).
+    static constexpr RowFn kKernels[3][3] = {
+        {PlainRow<1>, PlainRow<2>, PlainRow<3>},
+        {RowSse2<1>, RowSse2<2>, Row24Sse2},
+        {RowAvx2<1>, RowAvx2<2>, Row24Sse2},
+    };
+    return kKernels[static_cast<int>(level)][bpp - 1];
+#else
+    static constexpr RowFn kPlain[3] = {PlainRow<1>, PlainRow<2>, PlainRow<3>};
+    return kPlain[bpp - 1];
+#endif
+}
+
+} // namespace veneer::combine
+
+using namespace veneer::combine;
+
+DWORD CDibEdit::Combine8BitImageMMX(CDibEdit& source, DWORD keyColor, const CRect& destRows,
+                                    const CRect& sourceRows, int transparent) {
+    ComposeInPlace(*this, source, 1, destRows, sourceRows, Key8(source, keyColor, transparent),
+                   SimdRow(1));
+    return DIBERR_NONE;
+}
+
+DWORD CDibEdit::Combine16BitImageMMX(CDibEdit& source, DWORD keyColor, const CRect& destRows,
+                                     const CRect& sourceRows, int transparent) {
+    ComposeInPlace(*this, source, 2, destRows, sourceRows, Key16(source, keyColor, transparent),
+                   SimdRow(2));
+    return DIBERR_NONE;
+}
+
+DWORD CDibEdit::Combine24BitImageMMX(CDibEdit& source, DWORD keyColor, const CRect& destRows,
+                                     const CRect& sourceRows, int transparent) {
+    ComposeInPlace(*this, source, 3, destRows, sourceRows, Key24(keyColor, transparent),
+                   SimdRow(3));
+    return DIBERR_NONE;
+}
+
+DWORD CDibEdit::Combine8BitImageMMX(CDibEdit& background, CDibEdit& source, BYTE* out,
+                                    DWORD keyColor, const CRect& destRows, const CRect& sourceRows,
+                                    int transparent) {
+    ComposeInto(background, source, out, 1, destRows, sourceRows,
+                Key8(source, keyColor, transparent), SimdRow(1));
+    return DIBERR_NONE;
+}
+
+DWORD CDibEdit::Combine16BitImageMMX(CDibEdit& background, CDibEdit& source, BYTE* out,
+                                     DWORD keyColor, const CRect& destRows, const CRect& sourceRows,
+                                     int transparent) {
+    ComposeInto(background, source, out, 2, destRows, sourceRows,
+                Key16(source, keyColor, transparent), SimdRow(2));
+    return DIBERR_NONE;
+}
+
+DWORD CDibEdit::Combine24BitImageMMX(CDibEdit& background, CDibEdit& source, BYTE* out,
+                                     DWORD keyColor, const CRect& destRows, const CRect& sourceRows,
+                                     int transparent) {
+    ComposeInto(background, source, out, 3, destRows, sourceRows, Key24(keyColor, transparent),
+                SimdRow(3));
+    return DIBERR_NONE;
+}

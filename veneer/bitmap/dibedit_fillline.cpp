@@ -1,0 +1,47 @@
+// Fill colours in an image's pixel form, and the line fills the joins and interlaces use.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "veneer/bitmap/dibedit.h"
+#include "veneer/bitmap/dibedit_pixelform.h"
+
+namespace pf = veneer::pixelform;
+
+void CDibEdit::FillPixelOf(DWORD color, BYTE* pixel) {
+    switch (GetBitCount()) {
+    case 8:
+        // An 8-bit pixel cannot name an entry past 255, whatever the header announces.
+        pixel[0] = static_cast<BYTE>(
+            GetColorTableIndex(GetColorTabAddress(), color, std::min(GetNumColorEntry(), 256)));
+        break;
+    case 16:
+        pf::Store16(pixel, pf::Pack16(color, GetCompression() == BI_BITFIELDS));
+        break;
+    default:
+        pixel[0] = GetBValue(color);
+        pixel[1] = GetGValue(color);
+        pixel[2] = GetRValue(color);
+        break;
+    }
+}
+
+void CDibEdit::FillIndexScanLine(BYTE* line, DWORD count, DWORD pad, BYTE index) {
+    std::memset(line, index, count);
+    std::memset(line + count, 0, pad);
+}
+
+void CDibEdit::FillRGB16ScanLine(BYTE* line, DWORD count, DWORD pad, DWORD color, DWORD format) {
+    BYTE pixel[2];
+    pf::Store16(pixel, pf::Pack16(color, format == DIBFMT_RGB565));
+    const size_t bytes = (static_cast<size_t>(count) + 1) / 2 * 2;
+    pf::FillPattern(line, bytes, pixel, 2);
+    std::memset(line + bytes, 0, pad);
+}
+
+void CDibEdit::FillRGBScanLine(BYTE* line, DWORD count, DWORD pad, DWORD color) {
+    const BYTE pixel[3] = {GetBValue(color), GetGValue(color), GetRValue(color)};
+    const size_t bytes = (static_cast<size_t>(count) + 2) / 3 * 3;
+    pf::FillPattern(line, bytes, pixel, 3);
+    std::memset(line + bytes, 0, pad);
+}

@@ -1,0 +1,103 @@
+#include <memory>
+#include <new>
+#include <utility>
+
+#include "veneer/resfile/dibeditlist.h"
+
+CDibEditList::CDibEditList(const CDibEditList& other) {
+    CopyNodesFrom(other);
+}
+
+CDibEditList& CDibEditList::operator=(const CDibEditList& other) {
+    if (this != &other) {
+        CDibEditList copy;
+        if (copy.CopyNodesFrom(other))
+            Swap(copy);
+    }
+    return *this;
+}
+
+CDibEditList::CDibEditList(CDibEditList&& other) noexcept {
+    Swap(other);
+}
+
+CDibEditList& CDibEditList::operator=(CDibEditList&& other) noexcept {
+    if (this != &other) {
+        DeleteAllNode();
+        Swap(other);
+    }
+    return *this;
+}
+
+void CDibEditList::Swap(CDibEditList& other) noexcept {
+    std::swap(m_pFirst, other.m_pFirst);
+    std::swap(m_pLast, other.m_pLast);
+    std::swap(m_dwCount, other.m_dwCount);
+}
+
+// Builds the copy on an empty list; on failure the nodes copied so far are deleted again.
+bool CDibEditList::CopyNodesFrom(const CDibEditList& other) {
+    for (CDibEditNode* n = other.m_pFirst; n; n = n->GetAfterNode()) {
+        std::unique_ptr<CDibEditNode> copy(new (std::nothrow) CDibEditNode(*n));
+        if (!copy || copy->IsEmpty() != n->IsEmpty()) {
+            DeleteAllNode();
+            return false;
+        }
+        AppendNode(copy.release());
+    }
+    return true;
+}
+
+int CDibEditList::AppendNode(CDibEditNode* node) {
+    if (!node)
+        return 0;
+    node->SetBeforeNode(m_pLast);
+    node->SetAfterNode(nullptr);
+    if (m_pLast)
+        m_pLast->SetAfterNode(node);
+    else
+        m_pFirst = node;
+    m_pLast = node;
+    ++m_dwCount;
+    return 1;
+}
+
+CDibEditNode* CDibEditList::FindNode(unsigned short id) const {
+    for (CDibEditNode* n = m_pFirst; n; n = n->GetAfterNode())
+        if (n->GetID() == id)
+            return n;
+    return nullptr;
+}
+
+int CDibEditList::DeleteNodeUsingPtr(CDibEditNode* node) {
+    if (!node)
+        return 0;
+    CDibEditNode* before = node->GetBeforeNode();
+    CDibEditNode* after = node->GetAfterNode();
+    if (before)
+        before->SetAfterNode(after);
+    else
+        m_pFirst = after;
+    if (after)
+        after->SetBeforeNode(before);
+    else
+        m_pLast = before;
+    --m_dwCount;
+    delete node;
+    return 1;
+}
+
+int CDibEditList::DeleteNode(unsigned short id) {
+    return DeleteNodeUsingPtr(FindNode(id));
+}
+
+void CDibEditList::DeleteAllNode() {
+    CDibEditNode* n = m_pFirst;
+    m_pFirst = m_pLast = nullptr;
+    m_dwCount = 0;
+    while (n) {
+        CDibEditNode* next = n->GetAfterNode();
+        delete n;
+        n = next;
+    }
+}

@@ -1,0 +1,21 @@
+// Where and why a skin-file reader stopped. The readers report failure by their result alone;
+// callers that want to explain a broken file (tools, diagnostics) pass one of these to the
+// overloads that take it.
+#pragma once
+
+#include <string>
+
+#include "veneer/platform/types.h"
+
+namespace veneer {
+
+struct ChunkReadFailure {
+    bool failed = false;
+    // Stream offset where the field that could not be read, or was refused, starts.
+    ULONGLONG offset = 0;
+    // The field, as the file layout names it ("header block length", "comment", ...).
+    std::string field;
+    std::string reason;
+};
+
+} // namespace veneer
