@@ -132,8 +132,6 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return DefaultErase(hwnd, reinterpret_cast<HDC>(wParam));
     case WM_SETTEXT:
         w->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
-        if (w->frameDirty || CaptionHeight(w->style))
-            NotifyChanged(hwnd);
         return TRUE;
     case WM_GETTEXT:
         return GetText(*w, wParam, lParam);
