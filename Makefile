@@ -24,14 +24,17 @@ test: bootstrap
 $(BUILD)/release/build.ninja:
 	cmake -S . -B $(BUILD)/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DVENEER_BUILD_TESTS=OFF
 
-# The main job: draw a picture with the library, write it as a BMP, and show what the
-# toolkit reads back from it.
+# The main job: draw a picture with the library, write it as a BMP, show what the toolkit
+# reads back from it, then put it in a shaped window on the headless desktop and save a
+# screenshot.
 demo: bootstrap $(BUILD)/release/build.ninja
-	cmake --build $(BUILD)/release -j $(JOBS) --target veneer-bmp veneer-demo-picture
+	cmake --build $(BUILD)/release -j $(JOBS) --target veneer-bmp veneer-demo-picture \
+	  veneer-window-demo
 	@mkdir -p $(BUILD)/demo
 	@$(BUILD)/release/examples/veneer-demo-picture $(BUILD)/demo/veneer-demo.bmp
 	@echo "veneer-bmp info reads it back:"
 	@$(BUILD)/release/tools/veneer-bmp info $(BUILD)/demo/veneer-demo.bmp
+	@$(BUILD)/release/examples/veneer-window-demo $(BUILD)/demo/veneer-window.png
 
 # Release build with the flags a user gets; prints each operation against its peers.
 BENCH_ARGS ?=
