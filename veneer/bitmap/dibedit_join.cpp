@@ -12,14 +12,14 @@ namespace pf = veneer::pixelform;
 
 namespace {
 
-struct Part {
+struct Piece {
     const BYTE* bits;
     size_t stride;
     int width;
     int height;
 };
 
-Part PartOf(const CDib& image) {
+Piece PieceOf(const CDib& image) {
     return {image.GetBmpBitsAddress(), static_cast<size_t>(image.GetStride()), image.GetWidth(),
             image.GetHeight()};
 }
@@ -28,17 +28,17 @@ Part PartOf(const CDib& image) {
 // result's width and zero padding. An image as wide as the result goes as one block with its
 // own padding.
 template <size_t Bpp>
-void PlaceRows(BYTE* out, size_t outStride, size_t outUsed, size_t firstRow, const Part& part,
+void PlaceRows(BYTE* out, size_t outStride, size_t outUsed, size_t firstRow, const Piece& piece,
                const BYTE* fill) {
     BYTE* dst = out + firstRow * outStride;
-    const size_t used = static_cast<size_t>(part.width) * Bpp;
+    const size_t used = static_cast<size_t>(piece.width) * Bpp;
     // Equal strides alone are not enough: a narrower image may share the result's stride.
     if (used == outUsed) {
-        std::memcpy(dst, part.bits, outStride * static_cast<size_t>(part.height));
+        std::memcpy(dst, piece.bits, outStride * static_cast<size_t>(piece.height));
         return;
     }
-    const BYTE* src = part.bits;
-    for (int y = 0; y < part.height; ++y, src += part.stride, dst += outStride) {
+    const BYTE* src = piece.bits;
+    for (int y = 0; y < piece.height; ++y, src += piece.stride, dst += outStride) {
         std::memcpy(dst, src, used);
         pf::FillPattern(dst + used, outUsed - used, fill, Bpp);
         std::memset(dst + outUsed, 0, outStride - outUsed);
@@ -48,13 +48,13 @@ void PlaceRows(BYTE* out, size_t outStride, size_t outUsed, size_t firstRow, con
 // One image's share of a stored row in a side-by-side join: its row, or fill while the row
 // lies in the band below a shorter image.
 template <size_t Bpp>
-void PlaceSpan(BYTE* dst, int row, int outHeight, const Part& part, const BYTE* fill) {
-    const size_t used = static_cast<size_t>(part.width) * Bpp;
-    const int band = outHeight - part.height;
+void PlaceSpan(BYTE* dst, int row, int outHeight, const Piece& piece, const BYTE* fill) {
+    const size_t used = static_cast<size_t>(piece.width) * Bpp;
+    const int band = outHeight - piece.height;
     if (row < band)
         pf::FillPattern(dst, used, fill, Bpp);
     else
-        std::memcpy(dst, part.bits + static_cast<size_t>(row - band) * part.stride, used);
+        std::memcpy(dst, piece.bits + static_cast<size_t>(row - band) * piece.stride, used);
 }
 
 } // namespace
@@ -66,7 +66,7 @@ DWORD CDibEdit::JoinAtDepth(CDibEdit& other, DWORD fillColor, DWORD wrongDepth) 
         return DIBERR_EMPTY;
     if (GetBitCount() != Bpp * 8 || other.GetBitCount() != Bpp * 8)
         return wrongDepth;
-    const Part self = PartOf(*this), added = PartOf(other);
+    const Piece self = PieceOf(*this), added = PieceOf(other);
     const std::int64_t width =
         Vertical ? std::max(self.width, added.width) : std::int64_t{self.width} + added.width;
     const std::int64_t height =
