@@ -24,19 +24,6 @@ InfoSpec SampleInfo() {
     return s;
 }
 
-CVMKInfo InfoOf(const InfoSpec& s) {
-    CVMKInfo info;
-    info.SetMajorVersion(s.major);
-    info.SetMinorVersion(s.minor);
-    info.SetBuildVersion(s.build);
-    info.SetEngineDesc(s.engine.c_str());
-    info.SetAppDesc(s.app.c_str());
-    info.SetDateDesc(s.date.c_str());
-    info.SetCopyrightDesc(s.copyright.c_str());
-    info.SetDesignerDesc(s.designer.c_str());
-    info.SetCommentDesc(s.comment.c_str());
-    return info;
-}
 
 void FillGlobals(CDibEditList& list) {
     list.AppendNode(NewNode(10, "background", SampleDib(24, 1, 7, 4)));
@@ -131,7 +118,7 @@ TEST(VMKFormat, ParseInfoReadsSkipsOrLeavesTheChunk) {
     CVMKFormat format(file);
     CVMKInfo read;
     EXPECT_EQ(format.ParseInfo(&read), 1);
-    EXPECT_EQ(read, InfoOf(SampleInfo()));
+    EXPECT_EQ(read, InfoFrom(SampleInfo()));
     EXPECT_EQ(file.GetPosition(), info.Size());
     // Another tag: nothing read, the position stays for the next reader.
     EXPECT_EQ(format.ParseInfo(&read), 0);
@@ -157,7 +144,7 @@ TEST(VMKFormat, ParseInfoReadsSkipsOrLeavesTheChunk) {
 }
 
 TEST(VMKFormat, WholeSkinRoundTripThroughMemory) {
-    CVMKInfo info = InfoOf(SampleInfo());
+    CVMKInfo info = InfoFrom(SampleInfo());
     CDibEditList globals;
     FillGlobals(globals);
     for (bool withGlobals : {true, false}) {
@@ -178,7 +165,7 @@ TEST(VMKFormat, WholeSkinRoundTripThroughMemory) {
 using VMKFormatFiles = TempDir;
 
 TEST_F(VMKFormatFiles, WholeSkinRoundTripThroughANamedFile) {
-    CVMKInfo info = InfoOf(SampleInfo());
+    CVMKInfo info = InfoFrom(SampleInfo());
     CDibEditList globals;
     FillGlobals(globals);
     const std::string path = Path("skin.vmk");
@@ -221,7 +208,7 @@ TEST(VMKFormat, EndSaveWithZeroSize) {
 }
 
 TEST(VMKFormat, WritesThatThrowReturnZero) {
-    CVMKInfo info = InfoOf(SampleInfo());
+    CVMKInfo info = InfoFrom(SampleInfo());
     CDibEditList globals;
     FillGlobals(globals);
     for (ULONGLONG limit : {0, 3, 7}) {

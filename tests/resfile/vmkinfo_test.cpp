@@ -5,6 +5,7 @@
 #include <regex>
 #include <unistd.h>
 
+#include "resfile_fixtures.h"
 #include "tests/support/skinbuilder.h"
 #include "veneer/platform/ctime.h"
 #include "veneer/resfile/vmkinfo.h"
@@ -29,21 +30,6 @@ InfoSpec SampleSpec() {
     return s;
 }
 
-CVMKInfo InfoFrom(const InfoSpec& s) {
-    CVMKInfo info;
-    info.SetMajorVersion(s.major);
-    info.SetMinorVersion(s.minor);
-    info.SetBuildVersion(s.build);
-    info.SetLanguageCode(s.language);
-    info.SetLanguageSubCode(s.subLanguage);
-    info.SetEngineDesc(s.engine.c_str());
-    info.SetAppDesc(s.app.c_str());
-    info.SetDateDesc(s.date.c_str());
-    info.SetCopyrightDesc(s.copyright.c_str());
-    info.SetDesignerDesc(s.designer.c_str());
-    info.SetCommentDesc(s.comment.c_str());
-    return info;
-}
 
 // Reads the body of a chunk (bytes after tag and size) the way the container does.
 CVMKInfo ReadBody(const std::vector<BYTE>& chunk, CVMKInfo info = {}) {
