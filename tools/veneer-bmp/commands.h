@@ -4,15 +4,13 @@
 
 #include <string_view>
 
+#include "tools/common/subcommands.h"
+
 #include "veneer/bitmap/dibedit.h"
 
 namespace veneerbmp {
 
-struct Command {
-    std::string_view name;
-    std::string_view usage;
-    int (*run)(int argc, char** argv);
-};
+using veneertools::Command;
 
 int Info(int argc, char** argv);
 int Crop(int argc, char** argv);

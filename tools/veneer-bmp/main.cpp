@@ -19,12 +19,6 @@ constexpr Command kCommands[] = {
     {"combine", "combine BACKGROUND.bmp SPRITE.bmp X Y [--key RRGGBB] OUT.bmp", Combine},
 };
 
-void PrintUsage(std::FILE* out) {
-    std::fprintf(out, "usage:\n");
-    for (const Command& c : kCommands)
-        std::fprintf(out, "  veneer-bmp %.*s\n", static_cast<int>(c.usage.size()), c.usage.data());
-}
-
 } // namespace
 
 bool LoadOrReport(CDibEdit& dib, const char* path) {
@@ -56,29 +50,11 @@ bool WriteOrReport(CDibEdit& dib, const char* path) {
 }
 
 int UsageError(std::string_view command) {
-    for (const Command& c : kCommands) {
-        if (c.name == command) {
-            std::fprintf(stderr, "usage: veneer-bmp %.*s\n", static_cast<int>(c.usage.size()),
-                         c.usage.data());
-            return 2;
-        }
-    }
-    PrintUsage(stderr);
-    return 2;
+    return veneertools::UsageError("veneer-bmp", kCommands, command);
 }
 
 } // namespace veneerbmp
 
 int main(int argc, char** argv) {
-    using namespace veneerbmp;
-    if (argc < 2 || !std::strcmp(argv[1], "-h") || !std::strcmp(argv[1], "--help")) {
-        PrintUsage(argc < 2 ? stderr : stdout);
-        return argc < 2 ? 2 : 0;
-    }
-    for (const Command& c : kCommands)
-        if (c.name == argv[1])
-            return c.run(argc - 2, argv + 2);
-    std::fprintf(stderr, "veneer-bmp: unknown command '%s'\n", argv[1]);
-    PrintUsage(stderr);
-    return 2;
+    return veneertools::RunCommand("veneer-bmp", veneerbmp::kCommands, argc, argv);
 }

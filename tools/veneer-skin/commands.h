@@ -4,13 +4,11 @@
 
 #include <string_view>
 
+#include "tools/common/subcommands.h"
+
 namespace veneerskin {
 
-struct Command {
-    std::string_view name;
-    std::string_view usage;
-    int (*run)(int argc, char** argv);
-};
+using veneertools::Command;
 
 int Info(int argc, char** argv);
 
