@@ -15,3 +15,9 @@
 #include "veneer/resfile/readfailure.h"
 #include "veneer/resfile/vmkformat.h"
 #include "veneer/resfile/vmkinfo.h"
+
+#include "veneer/window/gmwapp.h"
+#include "veneer/window/gmwerapp.h"
+#include "veneer/window/rtooltip.h"
+#include "veneer/window/timerwnd.h"
+#include "veneer/window/wndlist.h"

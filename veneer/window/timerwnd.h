@@ -1,0 +1,31 @@
+// CTimerWnd: the hidden window whose timer drives global mouse tracking. Ten times a second it
+// tells every window registered with the application object that the cursor is not over it.
+#pragma once
+
+#include "veneer/platform/wnd.h"
+
+// Posted to a registered window on every tick while the cursor is not over it; the second
+// parameter is the cursor in the window's client coordinates, x low and y high, 16 bits each.
+constexpr UINT WM_MOUSEOUTOFSCOPE = 0x0D29;
+
+class CTimerWnd : public CWnd {
+public:
+    static constexpr UINT_PTR kTimerID = 10;
+    static constexpr UINT kTimerPeriod = 100;
+
+    CTimerWnd() = default;
+
+    using CWnd::Create;
+    // Registers the class "GlobalTimer" and creates the window, never shown; nonzero when the
+    // window exists.
+    virtual int Create();
+
+protected:
+    int OnCreate(LPCREATESTRUCT cs);
+    void OnDestroy();
+    void OnTimer(UINT_PTR id);
+
+    DWORD m_dwTimerID = 0;
+
+    DECLARE_MESSAGE_MAP()
+};
