@@ -1,0 +1,31 @@
+// A bitmap group read into a list, then refreshed by ID from the same bytes, then every node
+// exercised. The first byte picks the group's tag (global or local); the rest is the group.
+#include <cstdint>
+
+#include "fuzz/fuzz_common.h"
+#include "veneer/platform/file.h"
+#include "veneer/resfile/chunktags.h"
+#include "veneer/resfile/dibeditlist.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0)
+        return 0;
+    const DWORD tag = (data[0] & 1) ? veneer::kChunkBMPL : veneer::kChunkBMPG;
+    ++data;
+    --size;
+    CDibEditList list;
+    try {
+        CMemFile file(data, size);
+        list.CreateNewNodeFromFile(file, tag, FALSE);
+    } catch (const CFileException&) {
+    }
+    try {
+        // The same group again: every ID now exists, so each entry refreshes its node.
+        CMemFile file(data, size);
+        list.RefreshNodeFromFile(file, tag, TRUE);
+    } catch (const CFileException&) {
+    }
+    for (CDibEditNode* node = list.GetFirstNode(); node; node = list.GetNextNode(node))
+        veneer::fuzz::Exercise(*node);
+    return 0;
+}
