@@ -63,12 +63,44 @@ std::vector<BYTE> CoreBmp(int width, int height, int bits) {
 }
 
 // A list of small pictures, one per depth given, with IDs from 1 and names "pic<ID>".
-void FillList(CDibEditList& list, std::initializer_list<std::pair<int, DWORD>> depths) {
+// A picture of 32 bits per pixel, which Create does not make: loaded from a BMP built by hand.
+DWORD Load32(CDibEdit& dib, int width, int height) {
+    std::vector<BYTE> b;
+    auto put16 = [&](unsigned v) {
+        b.push_back(BYTE(v));
+        b.push_back(BYTE(v >> 8));
+    };
+    auto put32 = [&](unsigned v) {
+        put16(v & 0xFFFF);
+        put16(v >> 16);
+    };
+    const unsigned pixels = 4u * width * height;
+    put16(0x4D42);
+    put32(14 + 40 + pixels);
+    put32(0);
+    put32(14 + 40);
+    put32(40);
+    put32(width);
+    put32(height);
+    put16(1);
+    put16(32);
+    for (int i = 0; i < 6; ++i)
+        put32(0);
+    for (unsigned i = 0; i < pixels; ++i)
+        b.push_back(BYTE(i * 13));
+    CMemFile in(b.data(), b.size());
+    return dib.Load(in, FALSE);
+}
+
+bool FillList(CDibEditList& list, std::initializer_list<std::pair<int, DWORD>> depths) {
     WORD id = 1;
     for (const auto& [bits, format] : depths) {
         auto node = std::make_unique<CDibEditNode>();
-        if (node->Create(2 + id, 2, bits, RGB(20 * id, 90, 250 - id), format) != DIBERR_NONE)
-            continue;
+        const DWORD made = bits == 32
+                               ? Load32(*node, 2 + id, 2)
+                               : node->Create(2 + id, 2, bits, RGB(20 * id, 90, 250 - id), format);
+        if (made != DIBERR_NONE)
+            return false;
         for (DWORD i = 0; i < node->GetBitsSize(); ++i)
             node->GetBmpBitsAddress()[i] ^= BYTE(i * 29 + id);
         node->SetID(id);
@@ -76,6 +108,7 @@ void FillList(CDibEditList& list, std::initializer_list<std::pair<int, DWORD>> d
         list.AppendNode(node.release());
         ++id;
     }
+    return true;
 }
 
 // A skin file as the library writes it: header, info chunk, the list as the global group
@@ -146,10 +179,12 @@ int main(int argc, char** argv) {
         CDibEditList none;
         Save(out / "fuzz_skin_file", "no_bitmaps.vmk", SkinFile(none, ""));
         CDibEditList mixed;
-        FillList(mixed, {{8, 0}, {16, DIBFMT_RGB565}, {24, 0}});
+        if (!FillList(mixed, {{8, 0}, {16, DIBFMT_RGB565}, {24, 0}}))
+            return 1;
         Save(out / "fuzz_skin_file", "mixed.vmk", SkinFile(mixed, "three pictures"));
         CDibEditList all;
-        FillList(all, allDepths);
+        if (!FillList(all, allDepths))
+            return 1;
         Save(out / "fuzz_skin_file", "all_depths.vmk", SkinFile(all, "every depth"));
         for (BYTE selector : {0, 1}) {
             const DWORD tag = selector ? veneer::kChunkBMPL : veneer::kChunkBMPG;
