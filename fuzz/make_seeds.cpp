@@ -62,7 +62,6 @@ std::vector<BYTE> CoreBmp(int width, int height, int bits) {
     return b;
 }
 
-// A list of small pictures, one per depth given, with IDs from 1 and names "pic<ID>".
 // A picture of 32 bits per pixel, which Create does not make: loaded from a BMP built by hand.
 DWORD Load32(CDibEdit& dib, int width, int height) {
     std::vector<BYTE> b;
@@ -92,6 +91,7 @@ DWORD Load32(CDibEdit& dib, int width, int height) {
     return dib.Load(in, FALSE);
 }
 
+// A list of small pictures, one per depth given, with IDs from 1 and names "pic<ID>".
 bool FillList(CDibEditList& list, std::initializer_list<std::pair<int, DWORD>> depths) {
     WORD id = 1;
     for (const auto& [bits, format] : depths) {
