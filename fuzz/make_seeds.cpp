@@ -3,9 +3,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "veneer/resfile/chunktags.h"
 #include "veneer/veneer.h"
 
 namespace fs = std::filesystem;
@@ -15,7 +19,8 @@ namespace {
 void Save(const fs::path& dir, const std::string& name, const std::vector<BYTE>& bytes) {
     fs::create_directories(dir);
     std::ofstream(dir / name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<BYTE> Bmp(CDibEdit& dib) {
@@ -30,8 +35,14 @@ std::vector<BYTE> CoreBmp(int width, int height, int bits) {
     const int stride = ((width * bits + 31) >> 3) & ~3;
     const DWORD off = 14 + 12 + 3 * entries;
     std::vector<BYTE> b;
-    auto put16 = [&](unsigned v) { b.push_back(BYTE(v)); b.push_back(BYTE(v >> 8)); };
-    auto put32 = [&](unsigned v) { put16(v & 0xFFFF); put16(v >> 16); };
+    auto put16 = [&](unsigned v) {
+        b.push_back(BYTE(v));
+        b.push_back(BYTE(v >> 8));
+    };
+    auto put32 = [&](unsigned v) {
+        put16(v & 0xFFFF);
+        put16(v >> 16);
+    };
     put16(0x4D42);
     put32(off + stride * height);
     put32(0);
@@ -51,6 +62,81 @@ std::vector<BYTE> CoreBmp(int width, int height, int bits) {
     return b;
 }
 
+// A picture of 32 bits per pixel, which Create does not make: loaded from a BMP built by hand.
+DWORD Load32(CDibEdit& dib, int width, int height) {
+    std::vector<BYTE> b;
+    auto put16 = [&](unsigned v) {
+        b.push_back(BYTE(v));
+        b.push_back(BYTE(v >> 8));
+    };
+    auto put32 = [&](unsigned v) {
+        put16(v & 0xFFFF);
+        put16(v >> 16);
+    };
+    const unsigned pixels = 4u * width * height;
+    put16(0x4D42);
+    put32(14 + 40 + pixels);
+    put32(0);
+    put32(14 + 40);
+    put32(40);
+    put32(width);
+    put32(height);
+    put16(1);
+    put16(32);
+    for (int i = 0; i < 6; ++i)
+        put32(0);
+    for (unsigned i = 0; i < pixels; ++i)
+        b.push_back(BYTE(i * 13));
+    CMemFile in(b.data(), b.size());
+    return dib.Load(in, FALSE);
+}
+
+// A list of small pictures, one per depth given, with IDs from 1 and names "pic<ID>".
+bool FillList(CDibEditList& list, std::initializer_list<std::pair<int, DWORD>> depths) {
+    WORD id = 1;
+    for (const auto& [bits, format] : depths) {
+        auto node = std::make_unique<CDibEditNode>();
+        const DWORD made = bits == 32
+                               ? Load32(*node, 2 + id, 2)
+                               : node->Create(2 + id, 2, bits, RGB(20 * id, 90, 250 - id), format);
+        if (made != DIBERR_NONE)
+            return false;
+        for (DWORD i = 0; i < node->GetBitsSize(); ++i)
+            node->GetBmpBitsAddress()[i] ^= BYTE(i * 29 + id);
+        node->SetID(id);
+        node->SetIDString(("pic" + std::to_string(id)).c_str());
+        list.AppendNode(node.release());
+        ++id;
+    }
+    return true;
+}
+
+// A skin file as the library writes it: header, info chunk, the list as the global group
+// (left out when empty), then a bare design-group tag where a design tool would go on.
+std::vector<BYTE> SkinFile(CDibEditList& list, const char* comment) {
+    CMemFile file;
+    CVMKFormat skin(file);
+    CVMKInfo info;
+    info.InitInfo(1, 2);
+    info.SetCommentDesc(comment);
+    skin.InitSaveVMKFFile();
+    DWORD size = skin.SaveInfoVMKFFile(info) + 4;
+    size += skin.SaveGlobalBMPVMKFFile(list);
+    const BYTE designs[12] = {'D', 'S', 'N', 'G', 4, 0, 0, 0, 0, 0, 0, 0};
+    file.Write(designs, sizeof designs);
+    size += sizeof designs;
+    skin.EndSaveVMKFFile(size);
+    return file.Data();
+}
+
+// A bitmap group alone, behind the byte that picks its tag for the list target.
+std::vector<BYTE> Group(CDibEditList& list, BYTE selector, DWORD tag) {
+    CMemFile file;
+    file.Write(&selector, 1);
+    list.SaveFile(file, tag, FALSE);
+    return file.Data();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -63,8 +149,12 @@ int main(int argc, char** argv) {
         int bits;
         DWORD format;
         const char* name;
-    } forms[] = {{1, 0, "1"},   {4, 0, "4"},   {8, 0, "8"},
-                 {16, DIBFMT_RGB555, "555"}, {16, DIBFMT_RGB565, "565"}, {24, 0, "24"}};
+    } forms[] = {{1, 0, "1"},
+                 {4, 0, "4"},
+                 {8, 0, "8"},
+                 {16, DIBFMT_RGB555, "555"},
+                 {16, DIBFMT_RGB565, "565"},
+                 {24, 0, "24"}};
     for (const Form& f : forms) {
         for (int w : {1, 3, 7}) {
             CDibEdit dib;
@@ -82,6 +172,27 @@ int main(int argc, char** argv) {
     }
     for (int bits : {1, 4, 8, 24})
         Save(out / "fuzz_dib_stream", "core" + std::to_string(bits) + ".bmp", CoreBmp(3, 2, bits));
+
+    const std::initializer_list<std::pair<int, DWORD>> allDepths = {
+        {1, 0}, {4, 0}, {8, 0}, {16, DIBFMT_RGB555}, {16, DIBFMT_RGB565}, {24, 0}, {32, 0}};
+    {
+        CDibEditList none;
+        Save(out / "fuzz_skin_file", "no_bitmaps.vmk", SkinFile(none, ""));
+        CDibEditList mixed;
+        if (!FillList(mixed, {{8, 0}, {16, DIBFMT_RGB565}, {24, 0}}))
+            return 1;
+        Save(out / "fuzz_skin_file", "mixed.vmk", SkinFile(mixed, "three pictures"));
+        CDibEditList all;
+        if (!FillList(all, allDepths))
+            return 1;
+        Save(out / "fuzz_skin_file", "all_depths.vmk", SkinFile(all, "every depth"));
+        for (BYTE selector : {0, 1}) {
+            const DWORD tag = selector ? veneer::kChunkBMPL : veneer::kChunkBMPG;
+            const std::string name = selector ? "local_" : "global_";
+            Save(out / "fuzz_bitmap_list", name + "mixed", Group(mixed, selector, tag));
+            Save(out / "fuzz_bitmap_list", name + "all", Group(all, selector, tag));
+        }
+    }
     std::printf("seed corpora written to %s\n", out.c_str());
     return 0;
 }
