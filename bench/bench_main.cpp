@@ -20,16 +20,24 @@ class CollectingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration || r.error_occurred)
+            if (r.error_occurred)
+                continue;
+            // With repetitions the median stands for the benchmark; otherwise its one run.
+            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            if (r.run_type != Run::RT_Iteration && !median)
+                continue;
+            const std::string name = r.run_name.str();
+            if (r.repetitions > 1 && !median)
                 continue;
             Result res;
-            res.secondsPerIteration = r.GetAdjustedRealTime() /
-                                      benchmark::GetTimeUnitMultiplier(r.time_unit);
+            res.secondsPerIteration =
+                r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
             auto it = r.counters.find("bytes_per_second");
             if (it != r.counters.end())
                 res.bytesPerSecond = it->second;
-            results[r.benchmark_name()] = res;
-            order.push_back(r.benchmark_name());
+            if (!results.count(name))
+                order.push_back(name);
+            results[name] = res;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -64,8 +72,7 @@ void PrintTable(const CollectingReporter& rep) {
                         continue;
                     char buf[64];
                     std::snprintf(buf, sizeof buf, "%s%.2fx %s", rel.empty() ? "" : ", ",
-                                  res.secondsPerIteration / pres.secondsPerIteration,
-                                  peer.c_str());
+                                  res.secondsPerIteration / pres.secondsPerIteration, peer.c_str());
                     rel += buf;
                 }
             }

@@ -58,7 +58,8 @@ std::vector<RECT> Runs(CDibEdit& dib) {
             dib.GetBmpBitsAddress() + static_cast<size_t>(kH - 1 - y) * dib.GetStride();
         int start = -1;
         for (int i = 0; i <= kW; ++i) {
-            const bool key = i < kW && row[3 * i] == 0 && row[3 * i + 1] == 255 && row[3 * i + 2] == 0;
+            const bool key =
+                i < kW && row[3 * i] == 0 && row[3 * i + 1] == 255 && row[3 * i + 2] == 0;
             if (key && start < 0)
                 start = i;
             if (!key && start >= 0) {
@@ -111,11 +112,24 @@ void Pixman(benchmark::State& state, bool noisy) {
     }
 }
 
-BENCHMARK_CAPTURE(Builder, noisy, true)->Name("region_noisy_1024x768/library")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Literal, noisy, true)->Name("region_noisy_1024x768/literal")->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_CAPTURE(Pixman, noisy, true)->Name("region_noisy_1024x768/pixman")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Builder, outline, false)->Name("region_outline_1024x768/library")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Literal, outline, false)->Name("region_outline_1024x768/literal")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Pixman, outline, false)->Name("region_outline_1024x768/pixman")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Builder, noisy, true)
+    ->Name("region_noisy_1024x768/library")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Literal, noisy, true)
+    ->Name("region_noisy_1024x768/literal")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(Pixman, noisy, true)
+    ->Name("region_noisy_1024x768/pixman")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Builder, outline, false)
+    ->Name("region_outline_1024x768/library")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Literal, outline, false)
+    ->Name("region_outline_1024x768/literal")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Pixman, outline, false)
+    ->Name("region_outline_1024x768/pixman")
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
