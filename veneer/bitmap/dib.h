@@ -66,7 +66,20 @@ public:
     // A new pixel block for a new size; the old pixels are not kept.
     DWORD Resize(int width, int height, int clear);
 
+    // Window regions from a key colour (0x00BBGGRR), in top-down picture coordinates: with
+    // invert 0 every pixel that is not the key colour, otherwise exactly the key-coloured
+    // pixels. 8-, 16- and 24-bit images; the caller owns the region stored on success. An
+    // image without any key pixel gives DIBERR_REGIONFAILED and leaves *region as it was.
+    DWORD CreateRegionFromScanLine(HRGN* region, DWORD color, int invert);
+
 protected:
+    // The per-depth builders behind CreateRegionFromScanLine. The 8-bit key is the colour
+    // table index GetColorTableIndex finds for it (index 0 when absent); the 16-bit key is
+    // packed in the layout of the format code.
+    DWORD CreateRegionFrom8BitScanLine(HRGN* region, DWORD color, int invert);
+    DWORD CreateRegionFrom16BitScanLine(HRGN* region, DWORD color, DWORD format, int invert);
+    DWORD CreateRegionFrom24BitScanLine(HRGN* region, DWORD color, int invert);
+
     static void CreatMonoColorTable(RGBQUAD* table);
     static void CreatHexColorTable(RGBQUAD* table);
     static void CreatHalfToneTable(RGBQUAD* table);
