@@ -6,4 +6,5 @@
 #include "veneer/bitmap/dib.h"
 #include "veneer/bitmap/diberr.h"
 #include "veneer/bitmap/dibedit.h"
+#include "veneer/bitmap/dibpal.h"
 #include "veneer/bitmap/dibsize.h"

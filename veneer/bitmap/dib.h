@@ -10,7 +10,10 @@
 #include "veneer/bitmap/diberr.h"
 #include "veneer/platform/bitmapfile.h"
 #include "veneer/platform/file.h"
+#include "veneer/platform/geometry.h"
 #include "veneer/platform/types.h"
+
+class CDC;
 
 class CDib {
 public:
@@ -71,6 +74,19 @@ public:
     // pixels. 8-, 16- and 24-bit images; the caller owns the region stored on success. An
     // image without any key pixel gives DIBERR_REGIONFAILED and leaves *region as it was.
     DWORD CreateRegionFromScanLine(HRGN* region, DWORD color, int invert);
+
+    // --- Display and conversion from device-dependent bitmaps ---
+    // Draws the source rectangle (top-down picture coordinates; null: the whole picture) into
+    // the destination rectangle (device units) with one StretchDIBits, stretching when the
+    // sizes differ. A null destination is the source rectangle after its move into the
+    // bottom-up coordinates of the transfer. Nothing is reported.
+    void Draw(HDC dc, const CRect* dest, const CRect* source);
+    void Draw(CDC& dc, const CRect* dest, const CRect* source);
+    // The bitmap as a DIB of 1, 4, 8, 16 (in the format code's layout) or 24 bits (from 24 and
+    // 32), colours read through the palette (null: the stock default palette). Failures:
+    // DIBERR_BADBITMAP, DIBERR_BADBITCOUNT, DIBERR_NOMEMORY; the image is then unchanged.
+    DWORD CreateDIBFromBitmap(HBITMAP bitmap, HPALETTE palette, DWORD format);
+    // --- end of display and conversion ---
 
 protected:
     // The per-depth builders behind CreateRegionFromScanLine. The 8-bit key is the colour

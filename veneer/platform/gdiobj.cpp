@@ -24,7 +24,18 @@ GdiObject* LookupGdiObject(const void* handle) {
         return nullptr;
     auto& registry = Registry();
     auto it = registry.find(handle);
-    return it == registry.end() ? nullptr : it->second.get();
+    return it == registry.end() || it->second->deletePending ? nullptr : it->second.get();
+}
+
+void HoldGdiObject(GdiObject* object) {
+    if (object)
+        ++object->selections;
+}
+
+void ReleaseGdiObject(GdiObject* object) {
+    if (!object || --object->selections > 0 || !object->deletePending)
+        return;
+    Registry().erase(object);
 }
 
 std::size_t LiveGdiObjectCount() {
@@ -40,6 +51,10 @@ BOOL DeleteObject(HGDIOBJ object) {
     veneer::GdiObject* o = veneer::LookupGdiObject(object);
     if (!o || o->stock)
         return FALSE;
+    if (o->selections > 0) {
+        o->deletePending = true;
+        return TRUE;
+    }
     veneer::Registry().erase(object);
     return TRUE;
 }

@@ -27,12 +27,22 @@ struct GdiObject {
     }
     // Stock objects are never deleted.
     bool stock = false;
+    // Device contexts holding the object selected. DeleteObject on a selected object only
+    // marks it, and the last DC to let go frees it, so no DC ever draws with freed memory.
+    int selections = 0;
+    bool deletePending = false;
 };
 
 // Takes ownership; the returned handle is the object's address.
 void* RegisterGdiObject(std::unique_ptr<GdiObject> object);
-// The live object behind a handle, or null.
+// The live object behind a handle, or null (also for an object already deleted but still
+// selected somewhere).
 GdiObject* LookupGdiObject(const void* handle);
+
+// A DC takes and drops its hold on a selected object; dropping the last hold of an object
+// whose deletion was asked for frees it.
+void HoldGdiObject(GdiObject* object);
+void ReleaseGdiObject(GdiObject* object);
 
 // The live object of kind T (T::kKind) behind a handle, or null.
 template <typename T>

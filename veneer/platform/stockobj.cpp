@@ -1,0 +1,11 @@
+#include "veneer/platform/stockobj.h"
+
+#include "veneer/platform/gdiimpl.h"
+
+HGDIOBJ GetStockObject(int index) {
+    if (index >= WHITE_BRUSH && index <= NULL_BRUSH)
+        return veneer::StockBrush(index);
+    if (index == DEFAULT_PALETTE)
+        return veneer::StockPalette();
+    return veneer::StockFont(index);
+}
