@@ -21,6 +21,10 @@ CDibEdit MakePicture(int width, int height, int bitCount, bool rgb565, bool with
 // A pixman image over a DIB's own bits (rows bottom-up does not matter for throughput).
 pixman_image_t* WrapDib(CDibEdit& dib, pixman_format_code_t format);
 
+// A result check that failed: printed at once and at the end, and the run exits nonzero.
+void ReportFailure(const char* what);
+bool AnyFailure();
+
 // Bytes of an area of w x h pixels at this depth.
 inline std::int64_t AreaBytes(int w, int h, int bitCount) {
     return static_cast<std::int64_t>(w) * h * bitCount / 8;

@@ -2,6 +2,8 @@
 // relative to its peers (memcpy, pixman, the literal method) measured in the same run.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_images.h"
+
 #include <cstdio>
 #include <map>
 #include <string>
@@ -26,7 +28,8 @@ public:
             const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
             if (r.run_type != Run::RT_Iteration && !median)
                 continue;
-            const std::string name = r.run_name.str();
+            // The name as registered, without the "/iterations:N" a fixed count appends.
+            const std::string name = r.run_name.function_name;
             if (r.repetitions > 1 && !median)
                 continue;
             Result res;
@@ -94,5 +97,9 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintTable(reporter);
     benchmark::Shutdown();
+    if (bench::AnyFailure()) {
+        std::fprintf(stderr, "\nBENCHMARK CHECK FAILED: see the messages above\n");
+        return 1;
+    }
     return 0;
 }

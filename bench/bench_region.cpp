@@ -2,6 +2,7 @@
 // (one subtraction per run) and pixman's region built from the same runs.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "bench/bench_images.h"
@@ -71,26 +72,58 @@ std::vector<RECT> Runs(CDibEdit& dib) {
     return runs;
 }
 
+HRGN BuildRegion(CDibEdit& dib) {
+    HRGN region = nullptr;
+    if (dib.CreateRegionFromScanLine(&region, kMaskKey, 0) != DIBERR_NONE)
+        return nullptr;
+    return region;
+}
+
+// The whole picture less one subtraction per key run.
+HRGN LiteralRegion(const std::vector<RECT>& runs) {
+    HRGN region = CreateRectRgn(0, 0, kW, kH);
+    for (const RECT& r : runs) {
+        HRGN run = CreateRectRgnIndirect(&r);
+        CombineRgn(region, region, run, RGN_DIFF);
+        DeleteObject(run);
+    }
+    return region;
+}
+
 void Builder(benchmark::State& state, bool noisy) {
     CDibEdit& dib = Mask(noisy);
     for (auto _ : state) {
-        HRGN region = nullptr;
-        benchmark::DoNotOptimize(dib.CreateRegionFromScanLine(&region, kMaskKey, 0));
+        HRGN region = BuildRegion(dib);
+        benchmark::DoNotOptimize(region);
         DeleteObject(region);
     }
     state.counters["runs"] = static_cast<double>(Runs(dib).size());
 }
 
+bool SameRects(HRGN a, HRGN b) {
+    const std::vector<RECT> ra = veneer::GetRegionRects(a), rb = veneer::GetRegionRects(b);
+    return std::equal(ra.begin(), ra.end(), rb.begin(), rb.end(), [](const RECT& x, const RECT& y) {
+        return x.left == y.left && x.top == y.top && x.right == y.right && x.bottom == y.bottom;
+    });
+}
+
+// Also checks, once, that the builder gives exactly the literal method's region: a speed
+// bought with a different region would be no speed at all.
 void Literal(benchmark::State& state, bool noisy) {
     const std::vector<RECT> runs = Runs(Mask(noisy));
+    HRGN last = nullptr;
     for (auto _ : state) {
-        HRGN region = CreateRectRgn(0, 0, kW, kH);
-        for (const RECT& r : runs) {
-            HRGN run = CreateRectRgnIndirect(&r);
-            CombineRgn(region, region, run, RGN_DIFF);
-            DeleteObject(run);
-        }
-        DeleteObject(region);
+        DeleteObject(last);
+        last = LiteralRegion(runs);
+        benchmark::DoNotOptimize(last);
+    }
+    HRGN built = BuildRegion(Mask(noisy));
+    const bool same = built && EqualRgn(built, last) && SameRects(built, last);
+    DeleteObject(built);
+    DeleteObject(last);
+    if (!same) {
+        bench::ReportFailure("the builder's region differs from the literal method's");
+        state.SkipWithError("the builder's region differs from the literal method's");
     }
 }
 
