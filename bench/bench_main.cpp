@@ -79,8 +79,11 @@ void PrintTable(const CollectingReporter& rep) {
                     rel += buf;
                 }
             }
-            std::printf("%-34s %-8s %12.3f %10.2f  %s\n", group.c_str(), variant.c_str(),
-                        res.secondsPerIteration * 1e3, res.bytesPerSecond / 1e9, rel.c_str());
+            char rate[32] = "-";
+            if (res.bytesPerSecond > 0)
+                std::snprintf(rate, sizeof rate, "%.2f", res.bytesPerSecond / 1e9);
+            std::printf("%-34s %-8s %12.3f %10s  %s\n", group.c_str(), variant.c_str(),
+                        res.secondsPerIteration * 1e3, rate, rel.c_str());
         }
     }
     std::printf("\n(%u hardware threads; every benchmark runs on one)\n",
