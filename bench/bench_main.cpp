@@ -73,9 +73,15 @@ void PrintTable(const CollectingReporter& rep) {
                 for (const auto& [peer, pres] : rows) {
                     if (!IsPeer(peer) || pres.secondsPerIteration <= 0)
                         continue;
-                    char buf[64];
-                    std::snprintf(buf, sizeof buf, "%s%.2fx %s", rel.empty() ? "" : ", ",
-                                  res.secondsPerIteration / pres.secondsPerIteration, peer.c_str());
+                    const double ratio = res.secondsPerIteration / pres.secondsPerIteration;
+                    char buf[96];
+                    // Far below 1 the inverse reads better than a run of zeros.
+                    if (ratio < 0.01)
+                        std::snprintf(buf, sizeof buf, "%s1/%.0fx %s", rel.empty() ? "" : ", ",
+                                      1 / ratio, peer.c_str());
+                    else
+                        std::snprintf(buf, sizeof buf, "%s%.2fx %s", rel.empty() ? "" : ", ", ratio,
+                                      peer.c_str());
                     rel += buf;
                 }
             }
