@@ -164,9 +164,10 @@ __attribute__((target("avx2"))) inline __m256i Prev(__m256i prev, __m256i cur) {
 }
 
 // One block of 32 pixels (96 bytes, three vectors). Bytes are compared with the key laid out
-// in each vector's phase (p0..p2); a pixel is key-coloured when its three bytes all match.
-// The match of bytes j, j+1, j+2 is collected at each pixel's first byte (f0..f2 mark them)
-// and then spread over the pixel's other two bytes.
+// in each vector's phase (key); a pixel is key-coloured when its three bytes all match. The
+// match of bytes j, j+1, j+2 is collected at each pixel's first byte (first marks them) and
+// then spread over the pixel's other two bytes. No branch depends on the pixels: sprites mix
+// key and picture too finely for one to be predicted.
 struct Phases24 {
     __m256i key[3], first[3];
 };
