@@ -68,8 +68,7 @@ void Pixman(benchmark::State& state, int bits, bool frame) {
     pixman_image_t* dst = WrapDib(s.background, PixmanFormat(bits));
     pixman_image_t* src = WrapDib(s.sprite, PixmanFormat(bits));
     for (auto _ : state) {
-        pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst, 0, 0, 0, 0, s.x, s.y, s.w,
-                                 s.h);
+        pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst, 0, 0, 0, 0, s.x, s.y, s.w, s.h);
         benchmark::ClobberMemory();
     }
     pixman_image_unref(src);
@@ -84,10 +83,10 @@ int Register() {
                 const std::string group = "combine" + std::to_string(bits) +
                                           (key ? "_key" : "_copy") +
                                           (frame ? "_frame" : "_sprite512");
-                benchmark::RegisterBenchmark((group + "/plain").c_str(), Combine, bits, key,
-                                             frame, 0);
-                benchmark::RegisterBenchmark((group + "/simd").c_str(), Combine, bits, key,
-                                             frame, 1);
+                benchmark::RegisterBenchmark((group + "/plain").c_str(), Combine, bits, key, frame,
+                                             0);
+                benchmark::RegisterBenchmark((group + "/simd").c_str(), Combine, bits, key, frame,
+                                             1);
                 benchmark::RegisterBenchmark((group + "/memcpy").c_str(), Memcpy, bits, frame);
                 benchmark::RegisterBenchmark((group + "/pixman").c_str(), Pixman, bits, frame);
             }

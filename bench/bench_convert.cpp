@@ -63,8 +63,8 @@ void Pixman(benchmark::State& state, const Conversion* c) {
         const RGBQUAD* table = source.GetColorTabAddress();
         indexed.color = 1;
         for (int i = 0; i < 256; ++i)
-            indexed.rgba[i] = 0xFF000000u | table[i].rgbRed << 16 | table[i].rgbGreen << 8 |
-                              table[i].rgbBlue;
+            indexed.rgba[i] =
+                0xFF000000u | table[i].rgbRed << 16 | table[i].rgbGreen << 8 | table[i].rgbBlue;
         pixman_image_set_indexed(src, &indexed);
     }
     for (auto _ : state) {

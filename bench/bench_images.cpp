@@ -1,8 +1,23 @@
 #include "bench/bench_images.h"
 
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace bench {
+
+namespace {
+bool g_failed = false;
+}
+
+void ReportFailure(const char* what) {
+    std::fprintf(stderr, "BENCHMARK CHECK FAILED: %s\n", what);
+    g_failed = true;
+}
+
+bool AnyFailure() {
+    return g_failed;
+}
 
 CDibEdit MakePicture(int width, int height, int bitCount, bool rgb565, bool withKey,
                      unsigned seed) {

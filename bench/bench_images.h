@@ -16,11 +16,14 @@ constexpr DWORD kKey = RGB(255, 0, 255);
 
 // A picture of the given depth (8, 16 in either layout, 24, 32) with varied content; for
 // sprites, runs of the key colour cover about a quarter of the area.
-CDibEdit MakePicture(int width, int height, int bitCount, bool rgb565, bool withKey,
-                     unsigned seed);
+CDibEdit MakePicture(int width, int height, int bitCount, bool rgb565, bool withKey, unsigned seed);
 
 // A pixman image over a DIB's own bits (rows bottom-up does not matter for throughput).
 pixman_image_t* WrapDib(CDibEdit& dib, pixman_format_code_t format);
+
+// A result check that failed: printed at once and at the end, and the run exits nonzero.
+void ReportFailure(const char* what);
+bool AnyFailure();
 
 // Bytes of an area of w x h pixels at this depth.
 inline std::int64_t AreaBytes(int w, int h, int bitCount) {

@@ -2,6 +2,8 @@
 // relative to its peers (memcpy, pixman, the literal method) measured in the same run.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_images.h"
+
 #include <cstdio>
 #include <map>
 #include <string>
@@ -20,16 +22,25 @@ class CollectingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration || r.error_occurred)
+            if (r.error_occurred)
+                continue;
+            // With repetitions the median stands for the benchmark; otherwise its one run.
+            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            if (r.run_type != Run::RT_Iteration && !median)
+                continue;
+            // The name as registered, without the "/iterations:N" a fixed count appends.
+            const std::string name = r.run_name.function_name;
+            if (r.repetitions > 1 && !median)
                 continue;
             Result res;
-            res.secondsPerIteration = r.GetAdjustedRealTime() /
-                                      benchmark::GetTimeUnitMultiplier(r.time_unit);
+            res.secondsPerIteration =
+                r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
             auto it = r.counters.find("bytes_per_second");
             if (it != r.counters.end())
                 res.bytesPerSecond = it->second;
-            results[r.benchmark_name()] = res;
-            order.push_back(r.benchmark_name());
+            if (!results.count(name))
+                order.push_back(name);
+            results[name] = res;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -62,15 +73,23 @@ void PrintTable(const CollectingReporter& rep) {
                 for (const auto& [peer, pres] : rows) {
                     if (!IsPeer(peer) || pres.secondsPerIteration <= 0)
                         continue;
-                    char buf[64];
-                    std::snprintf(buf, sizeof buf, "%s%.2fx %s", rel.empty() ? "" : ", ",
-                                  res.secondsPerIteration / pres.secondsPerIteration,
-                                  peer.c_str());
+                    const double ratio = res.secondsPerIteration / pres.secondsPerIteration;
+                    char buf[96];
+                    // Far below 1 the inverse reads better than a run of zeros.
+                    if (ratio < 0.01)
+                        std::snprintf(buf, sizeof buf, "%s1/%.0fx %s", rel.empty() ? "" : ", ",
+                                      1 / ratio, peer.c_str());
+                    else
+                        std::snprintf(buf, sizeof buf, "%s%.2fx %s", rel.empty() ? "" : ", ", ratio,
+                                      peer.c_str());
                     rel += buf;
                 }
             }
-            std::printf("%-34s %-8s %12.3f %10.2f  %s\n", group.c_str(), variant.c_str(),
-                        res.secondsPerIteration * 1e3, res.bytesPerSecond / 1e9, rel.c_str());
+            char rate[32] = "-";
+            if (res.bytesPerSecond > 0)
+                std::snprintf(rate, sizeof rate, "%.2f", res.bytesPerSecond / 1e9);
+            std::printf("%-34s %-8s %12.3f %10s  %s\n", group.c_str(), variant.c_str(),
+                        res.secondsPerIteration * 1e3, rate, rel.c_str());
         }
     }
     std::printf("\n(%u hardware threads; every benchmark runs on one)\n",
@@ -87,5 +106,9 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintTable(reporter);
     benchmark::Shutdown();
+    if (bench::AnyFailure()) {
+        std::fprintf(stderr, "\nBENCHMARK CHECK FAILED: see the messages above\n");
+        return 1;
+    }
     return 0;
 }

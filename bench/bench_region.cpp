@@ -2,6 +2,7 @@
 // (one subtraction per run) and pixman's region built from the same runs.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "bench/bench_images.h"
@@ -58,7 +59,8 @@ std::vector<RECT> Runs(CDibEdit& dib) {
             dib.GetBmpBitsAddress() + static_cast<size_t>(kH - 1 - y) * dib.GetStride();
         int start = -1;
         for (int i = 0; i <= kW; ++i) {
-            const bool key = i < kW && row[3 * i] == 0 && row[3 * i + 1] == 255 && row[3 * i + 2] == 0;
+            const bool key =
+                i < kW && row[3 * i] == 0 && row[3 * i + 1] == 255 && row[3 * i + 2] == 0;
             if (key && start < 0)
                 start = i;
             if (!key && start >= 0) {
@@ -70,26 +72,58 @@ std::vector<RECT> Runs(CDibEdit& dib) {
     return runs;
 }
 
+HRGN BuildRegion(CDibEdit& dib) {
+    HRGN region = nullptr;
+    if (dib.CreateRegionFromScanLine(&region, kMaskKey, 0) != DIBERR_NONE)
+        return nullptr;
+    return region;
+}
+
+// The whole picture less one subtraction per key run.
+HRGN LiteralRegion(const std::vector<RECT>& runs) {
+    HRGN region = CreateRectRgn(0, 0, kW, kH);
+    for (const RECT& r : runs) {
+        HRGN run = CreateRectRgnIndirect(&r);
+        CombineRgn(region, region, run, RGN_DIFF);
+        DeleteObject(run);
+    }
+    return region;
+}
+
 void Builder(benchmark::State& state, bool noisy) {
     CDibEdit& dib = Mask(noisy);
     for (auto _ : state) {
-        HRGN region = nullptr;
-        benchmark::DoNotOptimize(dib.CreateRegionFromScanLine(&region, kMaskKey, 0));
+        HRGN region = BuildRegion(dib);
+        benchmark::DoNotOptimize(region);
         DeleteObject(region);
     }
     state.counters["runs"] = static_cast<double>(Runs(dib).size());
 }
 
+bool SameRects(HRGN a, HRGN b) {
+    const std::vector<RECT> ra = veneer::GetRegionRects(a), rb = veneer::GetRegionRects(b);
+    return std::equal(ra.begin(), ra.end(), rb.begin(), rb.end(), [](const RECT& x, const RECT& y) {
+        return x.left == y.left && x.top == y.top && x.right == y.right && x.bottom == y.bottom;
+    });
+}
+
+// Also checks, once, that the builder gives exactly the literal method's region: a speed
+// bought with a different region would be no speed at all.
 void Literal(benchmark::State& state, bool noisy) {
     const std::vector<RECT> runs = Runs(Mask(noisy));
+    HRGN last = nullptr;
     for (auto _ : state) {
-        HRGN region = CreateRectRgn(0, 0, kW, kH);
-        for (const RECT& r : runs) {
-            HRGN run = CreateRectRgnIndirect(&r);
-            CombineRgn(region, region, run, RGN_DIFF);
-            DeleteObject(run);
-        }
-        DeleteObject(region);
+        DeleteObject(last);
+        last = LiteralRegion(runs);
+        benchmark::DoNotOptimize(last);
+    }
+    HRGN built = BuildRegion(Mask(noisy));
+    const bool same = built && EqualRgn(built, last) && SameRects(built, last);
+    DeleteObject(built);
+    DeleteObject(last);
+    if (!same) {
+        bench::ReportFailure("the builder's region differs from the literal method's");
+        state.SkipWithError("the builder's region differs from the literal method's");
     }
 }
 
@@ -111,11 +145,24 @@ void Pixman(benchmark::State& state, bool noisy) {
     }
 }
 
-BENCHMARK_CAPTURE(Builder, noisy, true)->Name("region_noisy_1024x768/library")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Literal, noisy, true)->Name("region_noisy_1024x768/literal")->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_CAPTURE(Pixman, noisy, true)->Name("region_noisy_1024x768/pixman")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Builder, outline, false)->Name("region_outline_1024x768/library")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Literal, outline, false)->Name("region_outline_1024x768/literal")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Pixman, outline, false)->Name("region_outline_1024x768/pixman")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Builder, noisy, true)
+    ->Name("region_noisy_1024x768/library")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Literal, noisy, true)
+    ->Name("region_noisy_1024x768/literal")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(Pixman, noisy, true)
+    ->Name("region_noisy_1024x768/pixman")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Builder, outline, false)
+    ->Name("region_outline_1024x768/library")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Literal, outline, false)
+    ->Name("region_outline_1024x768/literal")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Pixman, outline, false)
+    ->Name("region_outline_1024x768/pixman")
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,6 +1,9 @@
 // SIMD twins of the composition workers. Each row is done in whole vectors for as long as
 // they fit inside the area's own bytes, and the rest of the row by the plain kernel, so no
 // load or store ever leaves the area.
+#include <cstdint>
+#include <cstring>
+
 #include "veneer/bitmap/combine_rows.h"
 #include "veneer/bitmap/cpufeatures.h"
 
@@ -21,6 +24,14 @@ inline void Store(BYTE* p, __m128i v) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
 }
 
+// With the key off every source pixel is taken, which is a plain copy: out never overlaps src.
+inline bool CopiedWhole(BYTE* out, const BYTE* src, std::size_t bytes, Key key) {
+    if (key.transparent)
+        return false;
+    std::memcpy(out, src, bytes);
+    return true;
+}
+
 // Where the mask is set the pixel stays, elsewhere the source is taken.
 inline __m128i Select(__m128i mask, __m128i src, __m128i under) {
     return _mm_or_si128(_mm_andnot_si128(mask, src), _mm_and_si128(mask, under));
@@ -29,6 +40,8 @@ inline __m128i Select(__m128i mask, __m128i src, __m128i under) {
 template <int Bpp>
 void RowSse2(BYTE* out, const BYTE* under, const BYTE* src, std::size_t pixels, Key key) {
     static_assert(Bpp == 1 || Bpp == 2);
+    if (CopiedWhole(out, src, pixels * Bpp, key))
+        return;
     constexpr std::size_t kStep = 16 / Bpp;
     const __m128i k = Bpp == 1 ? _mm_set1_epi8(static_cast<char>(key.value))
                                : _mm_set1_epi16(static_cast<short>(key.value));
@@ -47,6 +60,11 @@ void RowSse2(BYTE* out, const BYTE* under, const BYTE* src, std::size_t pixels, 
 // when its three bytes all match: the match of bytes i, i+1 and i+2 is collected at each
 // pixel's first byte and then spread back over its other two.
 void Row24Sse2(BYTE* out, const BYTE* under, const BYTE* src, std::size_t pixels, Key key) {
+    if (CopiedWhole(out, src, pixels * 3, key))
+        return;
+    // The key's layout costs more than a short row.
+    if (pixels < 16)
+        return PlainRow<3>(out, under, src, pixels, key);
     alignas(16) BYTE pattern[48];
     alignas(16) BYTE first[48];
     for (int j = 0; j < 48; ++j) {
@@ -99,6 +117,8 @@ template <int Bpp>
 __attribute__((target("avx2"))) void RowAvx2(BYTE* out, const BYTE* under, const BYTE* src,
                                              std::size_t pixels, Key key) {
     static_assert(Bpp == 1 || Bpp == 2);
+    if (CopiedWhole(out, src, pixels * Bpp, key))
+        return;
     constexpr std::size_t kStep = 32 / Bpp;
     const __m256i k = Bpp == 1 ? _mm256_set1_epi8(static_cast<char>(key.value))
                                : _mm256_set1_epi16(static_cast<short>(key.value));
@@ -115,6 +135,86 @@ __attribute__((target("avx2"))) void RowAvx2(BYTE* out, const BYTE* under, const
     RowSse2<Bpp>(out + i * Bpp, under + i * Bpp, src + i * Bpp, pixels - i, key);
 }
 
+// Indices (j + Offset) % 3 for the 32 bytes j of a vector, to lay out a 24-bit key.
+template <int Offset>
+__attribute__((target("avx2"))) inline __m256i KeyPhase() {
+    constexpr auto phase = [](int j) { return static_cast<char>((j + Offset) % 3); };
+    return _mm256_setr_epi8(
+        phase(0), phase(1), phase(2), phase(3), phase(4), phase(5), phase(6), phase(7), phase(8),
+        phase(9), phase(10), phase(11), phase(12), phase(13), phase(14), phase(15), phase(16),
+        phase(17), phase(18), phase(19), phase(20), phase(21), phase(22), phase(23), phase(24),
+        phase(25), phase(26), phase(27), phase(28), phase(29), phase(30), phase(31));
+}
+
+__attribute__((target("avx2"))) inline __m256i At(const BYTE* p, int v) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p) + v);
+}
+__attribute__((target("avx2"))) inline void Put(BYTE* p, int v, __m256i x) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p) + v, x);
+}
+// Byte j of the 64-byte run lo:hi shifted by N bytes toward lo: byte j + N of the run.
+template <int N>
+__attribute__((target("avx2"))) inline __m256i Next(__m256i lo, __m256i hi) {
+    return _mm256_alignr_epi8(_mm256_permute2x128_si256(lo, hi, 0x21), lo, N);
+}
+// Byte j of cur shifted by N bytes the other way: byte j - N of the run prev:cur.
+template <int N>
+__attribute__((target("avx2"))) inline __m256i Prev(__m256i prev, __m256i cur) {
+    return _mm256_alignr_epi8(cur, _mm256_permute2x128_si256(prev, cur, 0x21), 16 - N);
+}
+
+// One block of 32 pixels (96 bytes, three vectors). Bytes are compared with the key laid out
+// in each vector's phase (key); a pixel is key-coloured when its three bytes all match. The
+// match of bytes j, j+1, j+2 is collected at each pixel's first byte (first marks them) and
+// then spread over the pixel's other two bytes. No branch depends on the pixels: sprites mix
+// key and picture too finely for one to be predicted.
+struct Phases24 {
+    __m256i key[3], first[3];
+};
+
+__attribute__((target("avx2"))) inline void Block24(BYTE* o, const BYTE* u, const BYTE* s,
+                                                    const Phases24& ph) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i s0 = At(s, 0), s1 = At(s, 1), s2 = At(s, 2);
+    const __m256i e0 = _mm256_cmpeq_epi8(s0, ph.key[0]);
+    const __m256i e1 = _mm256_cmpeq_epi8(s1, ph.key[1]);
+    const __m256i e2 = _mm256_cmpeq_epi8(s2, ph.key[2]);
+    // Bytes past the block are never a pixel's first byte, so zero stands in for them.
+    const __m256i a0 = _mm256_and_si256(_mm256_and_si256(e0, ph.first[0]),
+                                        _mm256_and_si256(Next<1>(e0, e1), Next<2>(e0, e1)));
+    const __m256i a1 = _mm256_and_si256(_mm256_and_si256(e1, ph.first[1]),
+                                        _mm256_and_si256(Next<1>(e1, e2), Next<2>(e1, e2)));
+    const __m256i a2 = _mm256_and_si256(_mm256_and_si256(e2, ph.first[2]),
+                                        _mm256_and_si256(Next<1>(e2, zero), Next<2>(e2, zero)));
+    const __m256i m0 = _mm256_or_si256(a0, _mm256_or_si256(Prev<1>(zero, a0), Prev<2>(zero, a0)));
+    const __m256i m1 = _mm256_or_si256(a1, _mm256_or_si256(Prev<1>(a0, a1), Prev<2>(a0, a1)));
+    const __m256i m2 = _mm256_or_si256(a2, _mm256_or_si256(Prev<1>(a1, a2), Prev<2>(a1, a2)));
+    Put(o, 0, _mm256_blendv_epi8(s0, At(u, 0), m0));
+    Put(o, 1, _mm256_blendv_epi8(s1, At(u, 1), m1));
+    Put(o, 2, _mm256_blendv_epi8(s2, At(u, 2), m2));
+}
+
+// Thirty-two 24-bit pixels per step, as Block24 describes.
+__attribute__((target("avx2"))) void Row24Avx2(BYTE* out, const BYTE* under, const BYTE* src,
+                                               std::size_t pixels, Key key) {
+    if (CopiedWhole(out, src, pixels * 3, key))
+        return;
+    // The key's three bytes in the phase of each of the block's vectors: phase index 0, 1, 2
+    // picks the key's blue, green or red byte; index 0 also marks a pixel's first byte.
+    const __m256i k = _mm256_set1_epi32(static_cast<int>(key.value));
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i phase[3] = {KeyPhase<0>(), KeyPhase<32>(), KeyPhase<64>()};
+    Phases24 ph;
+    for (int v = 0; v < 3; ++v) {
+        ph.key[v] = _mm256_shuffle_epi8(k, phase[v]);
+        ph.first[v] = _mm256_cmpeq_epi8(phase[v], zero);
+    }
+    std::size_t i = 0;
+    for (; i + 32 <= pixels; i += 32)
+        Block24(out + i * 3, under + i * 3, src + i * 3, ph);
+    Row24Sse2(out + i * 3, under + i * 3, src + i * 3, pixels - i, key);
+}
+
 #endif // __x86_64__
 
 } // namespace
@@ -126,7 +226,7 @@ RowFn SimdRow(int bpp) {
     static constexpr RowFn kKernels[3][3] = {
         {PlainRow<1>, PlainRow<2>, PlainRow<3>},
         {RowSse2<1>, RowSse2<2>, Row24Sse2},
-        {RowAvx2<1>, RowAvx2<2>, Row24Sse2},
+        {RowAvx2<1>, RowAvx2<2>, Row24Avx2},
     };
     return kKernels[static_cast<int>(level)][bpp - 1];
 #else
