@@ -66,6 +66,26 @@ void ConvertRow(const DibFormat& f, const BYTE* row, const int* xs, int n, std::
 
 using RowConverter = void (*)(const DibFormat&, const BYTE*, const int*, int, std::uint32_t*);
 
+// Unscaled 24-bit rows, the case every window paint takes: n consecutive pixels from x0, four
+// at a time from three words, so the row is read once and in order. Reads stay inside the n
+// pixels' own bytes.
+void ConvertRun24(const BYTE* row, int x0, int n, std::uint32_t* out) {
+    const BYTE* p = row + 3 * static_cast<std::size_t>(x0);
+    int i = 0;
+    for (; i + 4 <= n; i += 4, p += 12) {
+        std::uint32_t a, b, c;
+        std::memcpy(&a, p, 4);
+        std::memcpy(&b, p + 4, 4);
+        std::memcpy(&c, p + 8, 4);
+        out[i] = a & 0xFFFFFF;
+        out[i + 1] = a >> 24 | (b & 0xFFFF) << 8;
+        out[i + 2] = b >> 16 | (c & 0xFF) << 16;
+        out[i + 3] = c >> 8;
+    }
+    for (; i < n; ++i, p += 3)
+        out[i] = static_cast<std::uint32_t>(p[2]) << 16 | p[1] << 8 | p[0];
+}
+
 RowConverter ConverterFor(int bitCount) {
     switch (bitCount) {
     case 1:
@@ -131,6 +151,9 @@ int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, i
                                                              std::max<std::int64_t>(sy, 0));
     if (left >= right || top >= bottom)
         return static_cast<int>(lines);
+    // Unscaled, unmirrored and wholly inside the source: columns are consecutive.
+    const bool run24 = f.bitCount == 24 && dw == sw && !mirrorX && sx + (left - dx) >= 0 &&
+                       sx + (right - dx) <= f.width;
     std::vector<int> xs(static_cast<std::size_t>(right - left));
     for (std::int64_t x = left; x < right; ++x) {
         const std::int64_t s = sx + veneer::SourceOffset(x - dx, dw, sw, mirrorX);
@@ -149,9 +172,13 @@ int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, i
             if (line < 0 || line >= f.height)
                 continue;
             // Storage rows run in line order either way.
-            convert(f, base + static_cast<std::uint64_t>(line) * f.stride,
-                    xs.data() + (piece.left - left), piece.right - piece.left,
-                    d->surface->Row(y) + piece.left);
+            const BYTE* row = base + static_cast<std::uint64_t>(line) * f.stride;
+            if (run24)
+                veneer::ConvertRun24(row, xs[static_cast<std::size_t>(piece.left - left)],
+                                     piece.right - piece.left, d->surface->Row(y) + piece.left);
+            else
+                convert(f, row, xs.data() + (piece.left - left), piece.right - piece.left,
+                        d->surface->Row(y) + piece.left);
         }
     });
     veneer::QuantizeArea(*d, area);
