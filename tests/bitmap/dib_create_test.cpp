@@ -19,7 +19,9 @@ public:
     using CDib::GetColorTableIndex;
 };
 
-DWORD Rgb(const RGBQUAD& q) { return static_cast<DWORD>(q.rgbRed) << 16 | q.rgbGreen << 8 | q.rgbBlue; }
+DWORD Rgb(const RGBQUAD& q) {
+    return static_cast<DWORD>(q.rgbRed) << 16 | q.rgbGreen << 8 | q.rgbBlue;
+}
 
 std::vector<BYTE> RowBytes(const CDib& dib, int row) {
     const BYTE* p = dib.GetBmpBitsAddress() + row * dib.GetStride();
@@ -105,8 +107,8 @@ TEST(DibCreate, PixelsAndHeaderForEveryDepth) {
         {2, 1, 24, 0, 0, 0, 40, {0, 0, 0, 0, 0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.w << "x" << c.h << "x" << c.bits << " colour "
-                                          << std::hex << c.color);
+        SCOPED_TRACE(::testing::Message()
+                     << c.w << "x" << c.h << "x" << c.bits << " colour " << std::hex << c.color);
         CDibEdit dib;
         ASSERT_EQ(dib.Create(c.w, c.h, c.bits, c.color, c.format), DIBERR_NONE);
         const BITMAPINFOHEADER& h = dib.GetBmpInfoAddress()->bmiHeader;

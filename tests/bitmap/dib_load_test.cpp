@@ -21,7 +21,9 @@ struct LoadCase {
     int infoBlockBytes; // 40 + colour-entry size
 };
 
-void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LoadCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LoadEveryForm : public ::testing::TestWithParam<LoadCase> {};
 
@@ -42,10 +44,10 @@ TEST_P(LoadEveryForm, KeepsHeaderTableAndBits) {
 
     // The colour table arrives as RGBQUADs with reserved 0, whatever form the file used.
     const std::vector<RGBQUAD> table =
-        c.layout.table ? *c.layout.table
-                     : DefaultTable(c.layout.bitCount, c.layout.header == BmpSpec::Header::Windows
-                                                         ? c.layout.clrUsed
-                                                         : 0);
+        c.layout.table
+            ? *c.layout.table
+            : DefaultTable(c.layout.bitCount,
+                           c.layout.header == BmpSpec::Header::Windows ? c.layout.clrUsed : 0);
     const BYTE* tab = reinterpret_cast<const BYTE*>(dib.GetColorTabAddress()) +
                       (h.biCompression == BI_BITFIELDS ? 12 : 0);
     for (int i = 0; i < c.entries; ++i) {
@@ -88,8 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"win8", Win(3, 3, 8), 256, 1064}, LoadCase{"win555", Win(3, 2, 16), 0, 40},
         LoadCase{"win565", With(Win(3, 2, 16), [](BmpSpec& s) { s.compression = 3; }), 0, 52},
         LoadCase{"win24", Win(5, 4, 24), 0, 40}, LoadCase{"win32", Win(2, 2, 32), 0, 40},
-        LoadCase{"win8_clrused16", With(Win(4, 2, 8), [](BmpSpec& s) { s.clrUsed = 16; }), 16,
-                 104},
+        LoadCase{"win8_clrused16", With(Win(4, 2, 8), [](BmpSpec& s) { s.clrUsed = 16; }), 16, 104},
         // The bits are found through bfOffBits, not at the end of the table.
         LoadCase{"win8_gap", With(Win(4, 2, 8), [](BmpSpec& s) { s.gap = 10; }), 256, 1064},
         LoadCase{"core1", Core(9, 2, 1), 2, 48}, LoadCase{"core4", Core(3, 3, 4), 16, 104},
@@ -202,13 +203,13 @@ TEST_F(LoadFailure, SizesThatCannotBeAllocated) {
     struct {
         int width, height, bitCount;
     } cases[] = {
-        {2, -2, 24},           // top-down
-        {-3, 2, 24},           // negative width
-        {0, 2, 24},            // no pixels
-        {2, 0, 8},             // no rows
-        {2, 2, 0},             // no bits per pixel
+        {2, -2, 24},                  // top-down
+        {-3, 2, 24},                  // negative width
+        {0, 2, 24},                   // no pixels
+        {2, 0, 8},                    // no rows
+        {2, 2, 0},                    // no bits per pixel
         {0x7FFFFFFF, 0x7FFFFFFF, 32}, // stride x height wraps 32 and 64-bit-naive sums
-        {100000, 100000, 24},  // beyond the library's largest block
+        {100000, 100000, 24},         // beyond the library's largest block
     };
     for (const auto& c : cases) {
         BmpSpec s = Win(c.width, c.height, c.bitCount);

@@ -38,8 +38,8 @@ TEST(DibWrite, RoundTripEveryDepth) {
         int bits;
         bool rgb565;
         DWORD offBits;
-    } cases[] = {{1, false, 62}, {4, false, 54 + 64}, {8, false, 54 + 1024},
-                 {16, false, 54}, {16, true, 54 + 12}, {24, false, 54}, {32, false, 54}};
+    } cases[] = {{1, false, 62},      {4, false, 54 + 64}, {8, false, 54 + 1024}, {16, false, 54},
+                 {16, true, 54 + 12}, {24, false, 54},     {32, false, 54}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bits);
         std::vector<std::vector<std::uint32_t>> rows(3, std::vector<std::uint32_t>(5));

@@ -106,7 +106,8 @@ TEST_P(ConvertTest, EightBitTablesAreReadSafely) {
     layout.width = 2;
     layout.bitCount = 8;
     layout.clrUsed = 4;
-    layout.table = std::vector<RGBQUAD>{{1, 2, 3, 0xAA}, {4, 5, 6, 0xBB}, {0, 0, 0, 0}, {9, 9, 9, 9}};
+    layout.table =
+        std::vector<RGBQUAD>{{1, 2, 3, 0xAA}, {4, 5, 6, 0xBB}, {0, 0, 0, 0}, {9, 9, 9, 9}};
     layout.bits = {1, 200, 0, 0};
     const std::vector<BYTE> file = BuildBmp(layout);
     for (int target : {24, 16}) {

@@ -84,7 +84,7 @@ inline CDibEdit RandomDib(std::mt19937& rng, int bitCount, int width, int height
             const std::uint32_t v = values[pick(rng)];
             for (int c = 0; c < bytes; ++c)
                 layout.bits[static_cast<std::size_t>(y) * stride +
-                          static_cast<std::size_t>(x) * bytes + c] =
+                            static_cast<std::size_t>(x) * bytes + c] =
                     static_cast<BYTE>(v >> (8 * c));
         }
     const std::vector<BYTE> file = BuildBmp(layout);

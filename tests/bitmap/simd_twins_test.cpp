@@ -1,8 +1,8 @@
 // Every SIMD twin against its plain worker on random images, at every SIMD level this
 // processor has: all bytes of the results must agree, padding included. The bits blocks are
 // allocated to their exact size, so the sanitizer catches any access past the last row.
-#include <gtest/gtest.h>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <random>
 
 #include "tests/bitmap/dibedit_testing.h"

@@ -147,7 +147,7 @@ TEST(DibEditList, NoGroupAtThePositionLeavesItUnchanged) {
             CDibEditList list;
             list.AppendNode(NewNode(1, "kept", SampleDib(4)));
             const DWORD got = refresh ? list.RefreshNodeFromFile(file, c.tag, TRUE)
-                                              : list.CreateNewNodeFromFile(file, c.tag, TRUE);
+                                      : list.CreateNewNodeFromFile(file, c.tag, TRUE);
             EXPECT_EQ(got, 0u);
             EXPECT_EQ(file.GetPosition(), 3u);
             EXPECT_EQ(file.CloseCount(), 1);

@@ -77,16 +77,16 @@ protected:
         for (CDibEditNode* n = globals.GetFirstNode(); n; n = globals.GetNextNode(n))
             entries.push_back(EntrySpec::FromDib(n->GetID(), n->GetIDString(), *n));
         InfoSpec layout{1,
-                      2,
-                      3,
-                      1033,
-                      1200,
-                      info.GetEngineDesc(),
-                      info.GetAppDesc(),
-                      info.GetDateDesc(),
-                      info.GetCopyrightDesc(),
-                      info.GetDesignerDesc(),
-                      info.GetCommentDesc()};
+                        2,
+                        3,
+                        1033,
+                        1200,
+                        info.GetEngineDesc(),
+                        info.GetAppDesc(),
+                        info.GetDateDesc(),
+                        info.GetCopyrightDesc(),
+                        info.GetDesignerDesc(),
+                        info.GetCommentDesc()};
         const SkinBytes skin = BuildSkin(layout, &entries, EmptyDesignGroup());
         EXPECT_EQ(skin.Bytes(), bytes);
         return skin.Field(field).offset;

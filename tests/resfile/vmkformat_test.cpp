@@ -24,7 +24,6 @@ InfoSpec SampleInfo() {
     return s;
 }
 
-
 void FillGlobals(CDibEditList& list) {
     list.AppendNode(NewNode(10, "background", SampleDib(24, 1, 7, 4)));
     list.AppendNode(NewNode(11, "button", SampleDib(8, 2)));

@@ -30,7 +30,6 @@ InfoSpec SampleSpec() {
     return s;
 }
 
-
 // Reads the body of a chunk (bytes after tag and size) the way the container does.
 CVMKInfo ReadBody(const std::vector<BYTE>& chunk, CVMKInfo info = {}) {
     CMemFile file(chunk.data(), chunk.size());

@@ -19,21 +19,25 @@ void Put(std::vector<BYTE>& out, const T& value) {
 
 DWORD NaturalEntries(int bitCount) {
     switch (bitCount) {
-    case 1: return 2;
-    case 4: return 16;
-    case 8: return 256;
-    default: return 0;
+    case 1:
+        return 2;
+    case 4:
+        return 16;
+    case 8:
+        return 256;
+    default:
+        return 0;
     }
 }
 
 std::vector<BYTE> InfoAndTable(const BmpSpec& layout) {
     std::vector<BYTE> out;
     const std::vector<RGBQUAD> table =
-        layout.table ? *layout.table
-                   : DefaultTable(layout.bitCount,
-                                  layout.clrUsed && layout.header == BmpSpec::Header::Windows
-                                      ? layout.clrUsed
-                                      : 0);
+        layout.table
+            ? *layout.table
+            : DefaultTable(
+                  layout.bitCount,
+                  layout.clrUsed && layout.header == BmpSpec::Header::Windows ? layout.clrUsed : 0);
     if (layout.header == BmpSpec::Header::Core) {
         BITMAPCOREHEADER h{12, static_cast<WORD>(layout.width), static_cast<WORD>(layout.height), 1,
                            static_cast<WORD>(layout.bitCount)};
@@ -66,8 +70,10 @@ std::vector<BYTE> InfoAndTable(const BmpSpec& layout) {
 std::vector<BYTE> Bits(const BmpSpec& layout) {
     if (!layout.bits.empty())
         return layout.bits;
-    const std::int64_t h = layout.height < 0 ? -static_cast<std::int64_t>(layout.height) : layout.height;
-    const std::uint64_t size = Stride(layout.width, layout.bitCount) * static_cast<std::uint64_t>(h);
+    const std::int64_t h =
+        layout.height < 0 ? -static_cast<std::int64_t>(layout.height) : layout.height;
+    const std::uint64_t size =
+        Stride(layout.width, layout.bitCount) * static_cast<std::uint64_t>(h);
     return PatternBits(size > (1u << 24) ? 0 : size);
 }
 
@@ -102,7 +108,8 @@ std::vector<BYTE> BuildBmp(const BmpSpec& layout) {
     const std::vector<BYTE> bits = Bits(layout);
     BITMAPFILEHEADER fh{};
     fh.bfType = layout.type;
-    fh.bfOffBits = layout.offBits ? *layout.offBits : static_cast<DWORD>(14 + info.size() + layout.gap);
+    fh.bfOffBits =
+        layout.offBits ? *layout.offBits : static_cast<DWORD>(14 + info.size() + layout.gap);
     fh.bfSize = static_cast<DWORD>(14 + info.size() + layout.gap + bits.size());
     std::vector<BYTE> out;
     out.reserve(sizeof fh + info.size() + layout.gap + bits.size());
@@ -135,9 +142,15 @@ CDibEdit DibFromRows(int bitCount, const std::vector<std::vector<std::uint32_t>>
         for (int x = 0; x < layout.width; ++x) {
             const std::uint32_t v = rows[r].at(static_cast<size_t>(x));
             switch (bitCount) {
-            case 1: row[x / 8] |= static_cast<BYTE>((v & 1) << (7 - x % 8)); break;
-            case 4: row[x / 2] |= static_cast<BYTE>((v & 15) << (x % 2 ? 0 : 4)); break;
-            case 8: row[x] = static_cast<BYTE>(v); break;
+            case 1:
+                row[x / 8] |= static_cast<BYTE>((v & 1) << (7 - x % 8));
+                break;
+            case 4:
+                row[x / 2] |= static_cast<BYTE>((v & 15) << (x % 2 ? 0 : 4));
+                break;
+            case 8:
+                row[x] = static_cast<BYTE>(v);
+                break;
             case 16:
                 row[2 * x] = static_cast<BYTE>(v);
                 row[2 * x + 1] = static_cast<BYTE>(v >> 8);
@@ -147,8 +160,11 @@ CDibEdit DibFromRows(int bitCount, const std::vector<std::vector<std::uint32_t>>
                 row[3 * x + 1] = static_cast<BYTE>(v >> 8);
                 row[3 * x + 2] = static_cast<BYTE>(v >> 16);
                 break;
-            case 32: std::memcpy(row + 4 * x, &v, 4); break;
-            default: ADD_FAILURE() << "DibFromRows: bit count " << bitCount;
+            case 32:
+                std::memcpy(row + 4 * x, &v, 4);
+                break;
+            default:
+                ADD_FAILURE() << "DibFromRows: bit count " << bitCount;
             }
         }
     }
@@ -165,10 +181,14 @@ std::uint32_t PixelAt(const CDib& dib, int x, int y) {
     const BYTE* row =
         dib.GetBmpBitsAddress() + static_cast<std::uint64_t>(dib.GetHeight() - 1 - y) * stride;
     switch (dib.GetBitCount()) {
-    case 1: return (row[x / 8] >> (7 - x % 8)) & 1;
-    case 4: return (row[x / 2] >> (x % 2 ? 0 : 4)) & 15;
-    case 8: return row[x];
-    case 16: return static_cast<std::uint32_t>(row[2 * x] | row[2 * x + 1] << 8);
+    case 1:
+        return (row[x / 8] >> (7 - x % 8)) & 1;
+    case 4:
+        return (row[x / 2] >> (x % 2 ? 0 : 4)) & 15;
+    case 8:
+        return row[x];
+    case 16:
+        return static_cast<std::uint32_t>(row[2 * x] | row[2 * x + 1] << 8);
     case 24:
         return static_cast<std::uint32_t>(row[3 * x] | row[3 * x + 1] << 8 | row[3 * x + 2] << 16);
     case 32: {
@@ -176,7 +196,8 @@ std::uint32_t PixelAt(const CDib& dib, int x, int y) {
         std::memcpy(&v, row + 4 * x, 4);
         return v;
     }
-    default: return 0;
+    default:
+        return 0;
     }
 }
 

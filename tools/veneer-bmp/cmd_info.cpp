@@ -8,11 +8,16 @@ namespace {
 
 const char* CompressionName(DWORD c) {
     switch (c) {
-    case BI_RGB: return "none";
-    case BI_RLE8: return "RLE8 (not decoded)";
-    case BI_RLE4: return "RLE4 (not decoded)";
-    case BI_BITFIELDS: return "bit-field masks";
-    default: return "unknown";
+    case BI_RGB:
+        return "none";
+    case BI_RLE8:
+        return "RLE8 (not decoded)";
+    case BI_RLE4:
+        return "RLE4 (not decoded)";
+    case BI_BITFIELDS:
+        return "bit-field masks";
+    default:
+        return "unknown";
     }
 }
 

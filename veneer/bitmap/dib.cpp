@@ -24,10 +24,14 @@ std::uint64_t DibColorEntries(const BITMAPINFOHEADER& header) {
             return header.biClrUsed;
     }
     switch (bitCount) {
-    case 1: return 2;
-    case 4: return 16;
-    case 8: return 256;
-    default: return 0;
+    case 1:
+        return 2;
+    case 4:
+        return 16;
+    case 8:
+        return 256;
+    default:
+        return 0;
     }
 }
 
@@ -54,7 +58,9 @@ HeapBlock AllocZeroedBlock(std::uint64_t bytes) {
 using veneer::AllocBlock;
 using veneer::HeapBlock;
 
-CDib::~CDib() { Free(); }
+CDib::~CDib() {
+    Free();
+}
 
 CDib::CDib(const CDib& other) {
     if (!other.IsEmpty())
@@ -93,7 +99,9 @@ void CDib::Attach(BITMAPINFO* info, BYTE* bits) noexcept {
     m_pBits = bits;
 }
 
-void CDib::Free() noexcept { Attach(nullptr, nullptr); }
+void CDib::Free() noexcept {
+    Attach(nullptr, nullptr);
+}
 
 RGBQUAD* CDib::GetColorTabAddress() const {
     return m_pInfo ? reinterpret_cast<RGBQUAD*>(reinterpret_cast<BYTE*>(m_pInfo) +
@@ -135,12 +143,21 @@ int CDib::IsWinDIB(BITMAPINFOHEADER* header) {
 DWORD CDib::Create(int width, int height, int bitCount, DWORD color, DWORD format) {
     int entries;
     switch (bitCount) {
-    case 1: entries = 2; break;
-    case 4: entries = 16; break;
-    case 8: entries = 256; break;
+    case 1:
+        entries = 2;
+        break;
+    case 4:
+        entries = 16;
+        break;
+    case 8:
+        entries = 256;
+        break;
     case 16:
-    case 24: entries = 0; break;
-    default: return DIBERR_BADBITCOUNT;
+    case 24:
+        entries = 0;
+        break;
+    default:
+        return DIBERR_BADBITCOUNT;
     }
     const bool is565 = bitCount == 16 && format == DIBFMT_RGB565;
     // A dimension below 1 cannot give a usable pixel block; it is refused like one that
@@ -171,10 +188,17 @@ DWORD CDib::Create(int width, int height, int bitCount, DWORD color, DWORD forma
         std::memcpy(table, masks, sizeof masks);
     }
     switch (entries) {
-    case 2: CreatMonoColorTable(table); break;
-    case 16: CreatHexColorTable(table); break;
-    case 256: CreatHalfToneTable(table); break;
-    default: break;
+    case 2:
+        CreatMonoColorTable(table);
+        break;
+    case 16:
+        CreatHexColorTable(table);
+        break;
+    case 256:
+        CreatHalfToneTable(table);
+        break;
+    default:
+        break;
     }
 
     if (entries)

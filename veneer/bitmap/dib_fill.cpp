@@ -30,10 +30,17 @@ void CDib::FillIndexTypeBits(BYTE* bits, int width, int height, int bitCount, in
         return;
     BYTE fill;
     switch (bitCount) {
-    case 8: fill = static_cast<BYTE>(index); break;
-    case 4: fill = static_cast<BYTE>((index << 4) | (index & 0x0F)); break;
-    case 1: fill = index ? 0xFF : 0x00; break;
-    default: return;
+    case 8:
+        fill = static_cast<BYTE>(index);
+        break;
+    case 4:
+        fill = static_cast<BYTE>((index << 4) | (index & 0x0F));
+        break;
+    case 1:
+        fill = index ? 0xFF : 0x00;
+        break;
+    default:
+        return;
     }
     const size_t stride = StrideOf(width, bitCount);
     std::memset(bits, fill, stride * static_cast<size_t>(height));

@@ -125,7 +125,9 @@ DWORD CDib::Load(CFile& file, int closeFile) {
     return DIBERR_NONE;
 }
 
-DWORD CDib::Load(UINT resourceId) { return Load(AfxGetResourceHandle(), resourceId); }
+DWORD CDib::Load(UINT resourceId) {
+    return Load(AfxGetResourceHandle(), resourceId);
+}
 
 DWORD CDib::Load(HINSTANCE module, UINT resourceId) {
     HRSRC resource = FindResourceA(module, MAKEINTRESOURCEA(LOWORD(resourceId)), RT_BITMAP);
@@ -182,7 +184,8 @@ DWORD CDib::WriteBmp(CFile& file, int closeFile) {
     fileHeader.bfOffBits = static_cast<DWORD>(headers + entrySize);
     try {
         file.Write(&fileHeader, sizeof fileHeader);
-        WriteAll(file, reinterpret_cast<const BYTE*>(m_pInfo), sizeof(BITMAPINFOHEADER) + entrySize);
+        WriteAll(file, reinterpret_cast<const BYTE*>(m_pInfo),
+                 sizeof(BITMAPINFOHEADER) + entrySize);
         WriteAll(file, m_pBits, imageSize);
         if (closeFile)
             file.Close();

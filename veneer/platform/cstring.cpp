@@ -11,7 +11,9 @@
 
 namespace {
 
-int Sign(int v) { return (v > 0) - (v < 0); }
+int Sign(int v) {
+    return (v > 0) - (v < 0);
+}
 
 void AppendV(std::string& out, const char* fmt, va_list args) {
     va_list copy;
@@ -26,11 +28,15 @@ void AppendV(std::string& out, const char* fmt, va_list args) {
     out.resize(old + static_cast<size_t>(needed));
 }
 
-bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+bool IsSpace(char c) {
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
 
 } // namespace
 
-int CString::Compare(const char* s) const { return Sign(std::strcmp(m_str.c_str(), s ? s : "")); }
+int CString::Compare(const char* s) const {
+    return Sign(std::strcmp(m_str.c_str(), s ? s : ""));
+}
 
 int CString::CompareNoCase(const char* s) const {
     return Sign(strcasecmp(m_str.c_str(), s ? s : ""));
@@ -46,7 +52,9 @@ CString CString::Right(int count) const {
     return CString(m_str.substr(m_str.size() - static_cast<size_t>(count)));
 }
 
-CString CString::Mid(int first) const { return Mid(first, GetLength()); }
+CString CString::Mid(int first) const {
+    return Mid(first, GetLength());
+}
 
 CString CString::Mid(int first, int count) const {
     first = std::clamp(first, 0, GetLength());
@@ -142,7 +150,9 @@ CString& CString::TrimRight() {
     return *this;
 }
 
-CString& CString::Trim() { return TrimRight().TrimLeft(); }
+CString& CString::Trim() {
+    return TrimRight().TrimLeft();
+}
 
 void CString::Format(const char* fmt, ...) {
     std::string out;

@@ -7,9 +7,9 @@ namespace {
 
 constexpr const char* kDays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                  "Thursday", "Friday", "Saturday"};
-constexpr const char* kMonths[] = {"January", "February", "March",     "April",
-                                   "May",     "June",     "July",      "August",
-                                   "September", "October", "November", "December"};
+constexpr const char* kMonths[] = {"January",   "February", "March",    "April",
+                                   "May",       "June",     "July",     "August",
+                                   "September", "October",  "November", "December"};
 
 void AppendNumber(std::string& out, int value, int width, bool dropZeros) {
     char buf[16];
@@ -65,7 +65,9 @@ CTime::CTime(int year, int month, int day, int hour, int minute, int second, int
     m_time = std::mktime(&tm);
 }
 
-CTime CTime::GetCurrentTime() { return CTime(std::time(nullptr)); }
+CTime CTime::GetCurrentTime() {
+    return CTime(std::time(nullptr));
+}
 
 std::tm CTime::Local() const {
     std::tm tm{};
@@ -74,13 +76,27 @@ std::tm CTime::Local() const {
     return tm;
 }
 
-int CTime::GetYear() const { return Local().tm_year + 1900; }
-int CTime::GetMonth() const { return Local().tm_mon + 1; }
-int CTime::GetDay() const { return Local().tm_mday; }
-int CTime::GetHour() const { return Local().tm_hour; }
-int CTime::GetMinute() const { return Local().tm_min; }
-int CTime::GetSecond() const { return Local().tm_sec; }
-int CTime::GetDayOfWeek() const { return Local().tm_wday + 1; }
+int CTime::GetYear() const {
+    return Local().tm_year + 1900;
+}
+int CTime::GetMonth() const {
+    return Local().tm_mon + 1;
+}
+int CTime::GetDay() const {
+    return Local().tm_mday;
+}
+int CTime::GetHour() const {
+    return Local().tm_hour;
+}
+int CTime::GetMinute() const {
+    return Local().tm_min;
+}
+int CTime::GetSecond() const {
+    return Local().tm_sec;
+}
+int CTime::GetDayOfWeek() const {
+    return Local().tm_wday + 1;
+}
 
 CString CTime::Format(const char* format) const {
     if (!format)
@@ -100,30 +116,68 @@ CString CTime::Format(const char* format) const {
         if (drop)
             ++p;
         switch (*p) {
-        case 'a': out.append(day, 3); break;
-        case 'A': out += day; break;
-        case 'b': out.append(month, 3); break;
-        case 'B': out += month; break;
+        case 'a':
+            out.append(day, 3);
+            break;
+        case 'A':
+            out += day;
+            break;
+        case 'b':
+            out.append(month, 3);
+            break;
+        case 'B':
+            out += month;
+            break;
         case 'c':
             AppendDate(out, tm, drop);
             out += ' ';
             AppendTime(out, tm);
             break;
-        case 'd': AppendNumber(out, tm.tm_mday, 2, drop); break;
-        case 'H': AppendNumber(out, tm.tm_hour, 2, drop); break;
-        case 'I': AppendNumber(out, hour12, 2, drop); break;
-        case 'j': AppendNumber(out, tm.tm_yday + 1, 3, drop); break;
-        case 'm': AppendNumber(out, tm.tm_mon + 1, 2, drop); break;
-        case 'M': AppendNumber(out, tm.tm_min, 2, drop); break;
-        case 'p': out += tm.tm_hour < 12 ? "AM" : "PM"; break;
-        case 'S': AppendNumber(out, tm.tm_sec, 2, drop); break;
-        case 'U': AppendNumber(out, WeekOfYear(tm, 0), 2, drop); break;
-        case 'w': AppendNumber(out, tm.tm_wday, 1, drop); break;
-        case 'W': AppendNumber(out, WeekOfYear(tm, 1), 2, drop); break;
-        case 'x': AppendDate(out, tm, drop); break;
-        case 'X': AppendTime(out, tm); break;
-        case 'y': AppendNumber(out, tm.tm_year % 100, 2, drop); break;
-        case 'Y': AppendNumber(out, tm.tm_year + 1900, 4, drop); break;
+        case 'd':
+            AppendNumber(out, tm.tm_mday, 2, drop);
+            break;
+        case 'H':
+            AppendNumber(out, tm.tm_hour, 2, drop);
+            break;
+        case 'I':
+            AppendNumber(out, hour12, 2, drop);
+            break;
+        case 'j':
+            AppendNumber(out, tm.tm_yday + 1, 3, drop);
+            break;
+        case 'm':
+            AppendNumber(out, tm.tm_mon + 1, 2, drop);
+            break;
+        case 'M':
+            AppendNumber(out, tm.tm_min, 2, drop);
+            break;
+        case 'p':
+            out += tm.tm_hour < 12 ? "AM" : "PM";
+            break;
+        case 'S':
+            AppendNumber(out, tm.tm_sec, 2, drop);
+            break;
+        case 'U':
+            AppendNumber(out, WeekOfYear(tm, 0), 2, drop);
+            break;
+        case 'w':
+            AppendNumber(out, tm.tm_wday, 1, drop);
+            break;
+        case 'W':
+            AppendNumber(out, WeekOfYear(tm, 1), 2, drop);
+            break;
+        case 'x':
+            AppendDate(out, tm, drop);
+            break;
+        case 'X':
+            AppendTime(out, tm);
+            break;
+        case 'y':
+            AppendNumber(out, tm.tm_year % 100, 2, drop);
+            break;
+        case 'Y':
+            AppendNumber(out, tm.tm_year + 1900, 4, drop);
+            break;
         case 'z':
         case 'Z': {
             // Zone names depend on the system's zone data; the numeric offset does not.
@@ -134,8 +188,12 @@ CString CTime::Format(const char* format) const {
             out += buf;
             break;
         }
-        case '%': out += '%'; break;
-        case '\0': --p; break; // a lone '%' at the end is dropped
+        case '%':
+            out += '%';
+            break;
+        case '\0':
+            --p;
+            break; // a lone '%' at the end is dropped
         default:
             out += '%';
             out += *p;

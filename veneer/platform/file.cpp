@@ -39,26 +39,37 @@ std::string FullPath(const char* name) {
 
 int CFileException::OsErrorToException(LONG osError) {
     switch (osError) {
-    case 0: return none;
-    case ENOENT: return fileNotFound;
+    case 0:
+        return none;
+    case ENOENT:
+        return fileNotFound;
     case ENOTDIR:
     case ENAMETOOLONG:
-    case ELOOP: return badPath;
+    case ELOOP:
+        return badPath;
     case EMFILE:
-    case ENFILE: return tooManyOpenFiles;
+    case ENFILE:
+        return tooManyOpenFiles;
     case EACCES:
     case EPERM:
     case EROFS:
-    case EISDIR: return accessDenied;
-    case EBADF: return invalidFile;
-    case EBUSY: return sharingViolation;
+    case EISDIR:
+        return accessDenied;
+    case EBADF:
+        return invalidFile;
+    case EBUSY:
+        return sharingViolation;
     case ENOSPC:
     case EDQUOT:
-    case EFBIG: return diskFull;
+    case EFBIG:
+        return diskFull;
     case EINVAL:
-    case ESPIPE: return badSeek;
-    case EIO: return hardIO;
-    default: return genericException;
+    case ESPIPE:
+        return badSeek;
+    case EIO:
+        return hardIO;
+    default:
+        return genericException;
     }
 }
 
@@ -85,9 +96,15 @@ BOOL CFile::Open(const char* fileName, UINT openFlags, CFileException* error) {
     }
     int flags = O_CLOEXEC;
     switch (openFlags & 3) {
-    case modeWrite: flags |= O_WRONLY; break;
-    case modeReadWrite: flags |= O_RDWR; break;
-    default: flags |= O_RDONLY; break;
+    case modeWrite:
+        flags |= O_WRONLY;
+        break;
+    case modeReadWrite:
+        flags |= O_RDWR;
+        break;
+    default:
+        flags |= O_RDONLY;
+        break;
     }
     if (openFlags & modeCreate) {
         flags |= O_CREAT;
@@ -228,7 +245,9 @@ void CFile::Rename(const char* oldName, const char* newName) {
 
 CMemFile::CMemFile(UINT) {}
 
-CMemFile::CMemFile(const void* data, size_t size) { SetData(data, size); }
+CMemFile::CMemFile(const void* data, size_t size) {
+    SetData(data, size);
+}
 
 CMemFile::~CMemFile() = default;
 
@@ -299,7 +318,9 @@ void CMemFile::SetLength(ULONGLONG length) {
 
 namespace veneer {
 
-CAtomicFile::~CAtomicFile() { Discard(); }
+CAtomicFile::~CAtomicFile() {
+    Discard();
+}
 
 BOOL CAtomicFile::Open(const char* fileName, UINT, CFileException* error) {
     if (m_hFile != hFileNull || !fileName || !*fileName) {
@@ -357,7 +378,9 @@ void CAtomicFile::Commit() {
     m_committed = true;
 }
 
-void CAtomicFile::Abort() { Discard(); }
+void CAtomicFile::Abort() {
+    Discard();
+}
 
 void CAtomicFile::Discard() noexcept {
     if (m_hFile != hFileNull) {

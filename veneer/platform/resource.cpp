@@ -121,7 +121,9 @@ HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type) {
     return it == m->resources.end() ? nullptr : it->second.get();
 }
 
-HGLOBAL LoadResource(HMODULE, HRSRC resource) { return reinterpret_cast<HGLOBAL>(resource); }
+HGLOBAL LoadResource(HMODULE, HRSRC resource) {
+    return reinterpret_cast<HGLOBAL>(resource);
+}
 
 LPVOID LockResource(HGLOBAL data) {
     if (!data)
@@ -136,7 +138,9 @@ DWORD SizeofResource(HMODULE, HRSRC resource) {
     return resource ? static_cast<DWORD>(resource->bytes.size()) : 0;
 }
 
-BOOL FreeResource(HGLOBAL) { return FALSE; }
+BOOL FreeResource(HGLOBAL) {
+    return FALSE;
+}
 
 int LoadStringA(HINSTANCE module, UINT id, LPSTR buffer, int bufferMax) {
     const char* text = nullptr;
@@ -149,11 +153,15 @@ int LoadStringA(HINSTANCE module, UINT id, LPSTR buffer, int bufferMax) {
     return static_cast<int>(n);
 }
 
-HINSTANCE AfxGetResourceHandle() { return registry().current; }
+HINSTANCE AfxGetResourceHandle() {
+    return registry().current;
+}
 
 void AfxSetResourceHandle(HINSTANCE module) {
     if (HINSTANCE__* m = Valid(module))
         registry().current = m;
 }
 
-HINSTANCE AfxGetInstanceHandle() { return &registry().application; }
+HINSTANCE AfxGetInstanceHandle() {
+    return &registry().application;
+}

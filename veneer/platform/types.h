@@ -48,8 +48,8 @@ using LPDWORD = DWORD*;
 
 // Handles are distinct opaque pointer types, so that passing a region where a device
 // context is expected does not compile.
-#define VENEER_DECLARE_HANDLE(name)                                                            \
-    struct name##__;                                                                           \
+#define VENEER_DECLARE_HANDLE(name)                                                                \
+    struct name##__;                                                                               \
     using name = name##__*
 
 VENEER_DECLARE_HANDLE(HINSTANCE);
@@ -70,33 +70,53 @@ VENEER_DECLARE_HANDLE(HMENU);
 using HMODULE = HINSTANCE;
 using HGDIOBJ = void*;
 
-constexpr BYTE LOBYTE(std::uintptr_t w) { return static_cast<BYTE>(w & 0xFF); }
-constexpr BYTE HIBYTE(std::uintptr_t w) { return static_cast<BYTE>((w >> 8) & 0xFF); }
-constexpr WORD LOWORD(std::uintptr_t l) { return static_cast<WORD>(l & 0xFFFF); }
-constexpr WORD HIWORD(std::uintptr_t l) { return static_cast<WORD>((l >> 16) & 0xFFFF); }
+constexpr BYTE LOBYTE(std::uintptr_t w) {
+    return static_cast<BYTE>(w & 0xFF);
+}
+constexpr BYTE HIBYTE(std::uintptr_t w) {
+    return static_cast<BYTE>((w >> 8) & 0xFF);
+}
+constexpr WORD LOWORD(std::uintptr_t l) {
+    return static_cast<WORD>(l & 0xFFFF);
+}
+constexpr WORD HIWORD(std::uintptr_t l) {
+    return static_cast<WORD>((l >> 16) & 0xFFFF);
+}
 constexpr DWORD MAKELONG(WORD lo, WORD hi) {
     return static_cast<DWORD>(lo) | (static_cast<DWORD>(hi) << 16);
 }
 constexpr WORD MAKEWORD(BYTE lo, BYTE hi) {
     return static_cast<WORD>(lo | (static_cast<WORD>(hi) << 8));
 }
-constexpr LPARAM MAKELPARAM(WORD lo, WORD hi) { return static_cast<LPARAM>(MAKELONG(lo, hi)); }
-constexpr WPARAM MAKEWPARAM(WORD lo, WORD hi) { return static_cast<WPARAM>(MAKELONG(lo, hi)); }
+constexpr LPARAM MAKELPARAM(WORD lo, WORD hi) {
+    return static_cast<LPARAM>(MAKELONG(lo, hi));
+}
+constexpr WPARAM MAKEWPARAM(WORD lo, WORD hi) {
+    return static_cast<WPARAM>(MAKELONG(lo, hi));
+}
 
 constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {
     return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) |
            (static_cast<COLORREF>(b) << 16);
 }
-constexpr BYTE GetRValue(COLORREF c) { return static_cast<BYTE>(c & 0xFF); }
-constexpr BYTE GetGValue(COLORREF c) { return static_cast<BYTE>((c >> 8) & 0xFF); }
-constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>((c >> 16) & 0xFF); }
+constexpr BYTE GetRValue(COLORREF c) {
+    return static_cast<BYTE>(c & 0xFF);
+}
+constexpr BYTE GetGValue(COLORREF c) {
+    return static_cast<BYTE>((c >> 8) & 0xFF);
+}
+constexpr BYTE GetBValue(COLORREF c) {
+    return static_cast<BYTE>((c >> 16) & 0xFF);
+}
 
 // Integer resource names: an ID in the low 16 bits of a pointer-sized value.
 inline LPCSTR MAKEINTRESOURCEA(WORD id) {
     return reinterpret_cast<LPCSTR>(static_cast<std::uintptr_t>(id));
 }
 #define MAKEINTRESOURCE MAKEINTRESOURCEA
-inline bool IS_INTRESOURCE(LPCSTR p) { return (reinterpret_cast<std::uintptr_t>(p) >> 16) == 0; }
+inline bool IS_INTRESOURCE(LPCSTR p) {
+    return (reinterpret_cast<std::uintptr_t>(p) >> 16) == 0;
+}
 
 #define RT_BITMAP MAKEINTRESOURCEA(2)
 #define RT_STRING MAKEINTRESOURCEA(6)
