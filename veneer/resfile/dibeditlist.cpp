@@ -51,14 +51,7 @@ bool CDibEditList::CopyNodesFrom(const CDibEditList& other) {
 int CDibEditList::AppendNode(CDibEditNode* node) {
     if (!node)
         return 0;
-    node->SetBeforeNode(m_pLast);
-    node->SetAfterNode(nullptr);
-    if (m_pLast)
-        m_pLast->SetAfterNode(node);
-    else
-        m_pFirst = node;
-    m_pLast = node;
-    ++m_dwCount;
+    Chain().Append(node);
     return 1;
 }
 
@@ -72,18 +65,7 @@ CDibEditNode* CDibEditList::FindNode(unsigned short id) const {
 int CDibEditList::DeleteNodeUsingPtr(CDibEditNode* node) {
     if (!node)
         return 0;
-    CDibEditNode* before = node->GetBeforeNode();
-    CDibEditNode* after = node->GetAfterNode();
-    if (before)
-        before->SetAfterNode(after);
-    else
-        m_pFirst = after;
-    if (after)
-        after->SetBeforeNode(before);
-    else
-        m_pLast = before;
-    --m_dwCount;
-    delete node;
+    Chain().Delete(node);
     return 1;
 }
 
@@ -92,12 +74,5 @@ int CDibEditList::DeleteNode(unsigned short id) {
 }
 
 void CDibEditList::DeleteAllNode() {
-    CDibEditNode* n = m_pFirst;
-    m_pFirst = m_pLast = nullptr;
-    m_dwCount = 0;
-    while (n) {
-        CDibEditNode* next = n->GetAfterNode();
-        delete n;
-        n = next;
-    }
+    Chain().DeleteAll();
 }

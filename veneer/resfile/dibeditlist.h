@@ -11,6 +11,8 @@
 // list the source belongs to.
 #pragma once
 
+#include "veneer/platform/nodechain.h"
+
 #include "veneer/bitmap/dibedit.h"
 #include "veneer/platform/cstring.h"
 #include "veneer/platform/file.h"
@@ -113,6 +115,8 @@ public:
 private:
     bool CopyNodesFrom(const CDibEditList& other);
     void Swap(CDibEditList& other) noexcept;
+
+    veneer::NodeChain<CDibEditNode> Chain() { return {m_pFirst, m_pLast, m_dwCount}; }
 
     CDibEditNode* m_pFirst = nullptr;
     CDibEditNode* m_pLast = nullptr;

@@ -35,14 +35,7 @@ CWndNode* CWndList::CreateNewNode(HWND hwnd) {
 }
 
 void CWndList::Link(CWndNode* node) {
-    node->SetBeforeNode(m_pLast);
-    node->SetAfterNode(nullptr);
-    if (m_pLast)
-        m_pLast->SetAfterNode(node);
-    else
-        m_pFirst = node;
-    m_pLast = node;
-    ++m_dwCount;
+    Chain().Append(node);
 }
 
 int CWndList::AppendNode(HWND hwnd) {
@@ -66,28 +59,10 @@ int CWndList::DeleteNode(HWND hwnd) {
     CWndNode* node = FindNode(hwnd);
     if (!node)
         return 0;
-    CWndNode* before = node->GetBeforeNode();
-    CWndNode* after = node->GetAfterNode();
-    if (before)
-        before->SetAfterNode(after);
-    else
-        m_pFirst = after;
-    if (after)
-        after->SetBeforeNode(before);
-    else
-        m_pLast = before;
-    --m_dwCount;
-    delete node;
+    Chain().Delete(node);
     return 1;
 }
 
 void CWndList::DeleteAllNode() {
-    CWndNode* n = std::exchange(m_pFirst, nullptr);
-    while (n) {
-        CWndNode* next = n->GetAfterNode();
-        delete n;
-        n = next;
-    }
-    m_pLast = nullptr;
-    m_dwCount = 0;
+    Chain().DeleteAll();
 }

@@ -6,6 +6,8 @@
 // copies its handle only, so a node never claims a place in a list it was not linked into.
 #pragma once
 
+#include "veneer/platform/nodechain.h"
+
 #include "veneer/platform/types.h"
 
 class CWndNode {
@@ -50,7 +52,7 @@ public:
 
     CWndNode* GetFirstNode() const { return m_pFirst; }
     CWndNode* GetNextNode(CWndNode* node) const { return node ? node->GetAfterNode() : nullptr; }
-    unsigned long GetCount() const { return m_dwCount; }
+    DWORD GetCount() const { return m_dwCount; }
 
 protected:
     // A new unlinked node for the handle, or null when allocation failed.
@@ -61,6 +63,8 @@ protected:
 private:
     void Link(CWndNode* node);
     void Swap(CWndList& other) noexcept;
+
+    veneer::NodeChain<CWndNode> Chain() { return {m_pFirst, m_pLast, m_dwCount}; }
 
     CWndNode* m_pFirst = nullptr;
     CWndNode* m_pLast = nullptr;
