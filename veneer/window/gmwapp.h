@@ -27,7 +27,7 @@ public:
     int RegisterWindowGlobalMouse(HWND hwnd) { return m_WndList.AppendNode(hwnd); }
     // Removes the first registration of the handle; 0 when there is none.
     int UnRegisterWindowGlobalMouse(HWND hwnd) { return m_WndList.DeleteNode(hwnd); }
-    unsigned long GetInterfaceVersion() const { return 9; }
+    DWORD GetInterfaceVersion() const { return 9; }
 
     CTimerWnd m_TimerWnd;
     CWndList m_WndList;
