@@ -7,26 +7,8 @@
 #include "tests/support/bmpbuilder.h"
 #include "tests/support/skinbuilder.h"
 #include "veneer/resfile/dibeditlist.h"
-#include "veneer/resfile/vmkinfo.h"
 
 namespace veneer::test {
-
-// An info object holding exactly the fields of s.
-inline CVMKInfo InfoFrom(const InfoSpec& s) {
-    CVMKInfo info;
-    info.SetMajorVersion(s.major);
-    info.SetMinorVersion(s.minor);
-    info.SetBuildVersion(s.build);
-    info.SetLanguageCode(s.language);
-    info.SetLanguageSubCode(s.subLanguage);
-    info.SetEngineDesc(s.engine.c_str());
-    info.SetAppDesc(s.app.c_str());
-    info.SetDateDesc(s.date.c_str());
-    info.SetCopyrightDesc(s.copyright.c_str());
-    info.SetDesignerDesc(s.designer.c_str());
-    info.SetCommentDesc(s.comment.c_str());
-    return info;
-}
 
 // A small image of the depth whose pixels depend on seed.
 inline CDibEdit SampleDib(int bitCount, unsigned seed = 1, int width = 5, int height = 3) {

@@ -181,4 +181,20 @@ SkinBytes EmptyDesignGroup() {
     return b;
 }
 
+CVMKInfo InfoFrom(const InfoSpec& s) {
+    CVMKInfo info;
+    info.SetMajorVersion(s.major);
+    info.SetMinorVersion(s.minor);
+    info.SetBuildVersion(s.build);
+    info.SetLanguageCode(s.language);
+    info.SetLanguageSubCode(s.subLanguage);
+    info.SetEngineDesc(s.engine.c_str());
+    info.SetAppDesc(s.app.c_str());
+    info.SetDateDesc(s.date.c_str());
+    info.SetCopyrightDesc(s.copyright.c_str());
+    info.SetDesignerDesc(s.designer.c_str());
+    info.SetCommentDesc(s.comment.c_str());
+    return info;
+}
+
 } // namespace veneer::test

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "veneer/bitmap/dib.h"
+#include "veneer/resfile/vmkinfo.h"
 
 namespace veneer::test {
 
@@ -84,5 +85,8 @@ SkinBytes BuildSkin(const InfoSpec& info, const std::vector<EntrySpec>* globalBi
 
 // A minimal design group: tag, size and a count of zero designs.
 SkinBytes EmptyDesignGroup();
+
+// An info object holding exactly the fields of s.
+CVMKInfo InfoFrom(const InfoSpec& s);
 
 } // namespace veneer::test

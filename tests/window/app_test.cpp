@@ -44,22 +44,6 @@ InfoSpec InfoNamed(WORD major, const char* app) {
     return s;
 }
 
-CVMKInfo InfoOf(const InfoSpec& s) {
-    CVMKInfo info;
-    info.SetMajorVersion(s.major);
-    info.SetMinorVersion(s.minor);
-    info.SetBuildVersion(s.build);
-    info.SetLanguageCode(s.language);
-    info.SetLanguageSubCode(s.subLanguage);
-    info.SetEngineDesc(s.engine.c_str());
-    info.SetAppDesc(s.app.c_str());
-    info.SetDateDesc(s.date.c_str());
-    info.SetCopyrightDesc(s.copyright.c_str());
-    info.SetDesignerDesc(s.designer.c_str());
-    info.SetCommentDesc(s.comment.c_str());
-    return info;
-}
-
 // A skin on disk, with where its design group starts.
 struct SkinFile {
     std::string path;
@@ -143,7 +127,7 @@ TEST_F(AppTest, LoadAppReadsInfoAndGlobalsAndStopsAtTheDesignGroup) {
 
     ASSERT_EQ(app.LoadApp(), 1);
     EXPECT_EQ(app.verifyCalls, 1);
-    EXPECT_EQ(app.m_VMKInfo, InfoOf(a.info));
+    EXPECT_EQ(app.m_VMKInfo, InfoFrom(a.info));
     ASSERT_EQ(app.m_DibEditList.GetCount(), 2u);
     CDibEditNode* background = app.FindDibNode(10);
     ASSERT_NE(background, nullptr);
@@ -184,7 +168,7 @@ TEST_F(AppTest, LoadAppFailures) {
         EXPECT_EQ(app.LoadApp(), 0);
         EXPECT_EQ(app.verifyCalls, c.verifyCalls);
         EXPECT_EQ(app.m_VMKFormat.IsFileOpened() != 0, c.fileOpen);
-        EXPECT_EQ(app.m_VMKInfo, c.info ? InfoOf(*c.info) : CVMKInfo());
+        EXPECT_EQ(app.m_VMKInfo, c.info ? InfoFrom(*c.info) : CVMKInfo());
         EXPECT_EQ(app.m_DibEditList.GetCount(), 0u);
     }
 }
@@ -202,7 +186,7 @@ TEST_F(AppTest, RefreshAppSwitchesFilesAndRefreshesGlobalsByID) {
     app.path = b.path;
     ASSERT_EQ(app.RefreshApp(), 1);
     EXPECT_EQ(app.verifyCalls, 2);
-    EXPECT_EQ(app.m_VMKInfo, InfoOf(b.info));
+    EXPECT_EQ(app.m_VMKInfo, InfoFrom(b.info));
     CString open;
     ASSERT_TRUE(app.m_VMKFormat.GetFilePath(open));
     EXPECT_EQ(open.str(), b.path);
@@ -224,7 +208,7 @@ TEST_F(AppTest, RefreshAppSwitchesFilesAndRefreshesGlobalsByID) {
     // Only the very text of the open path counts as the same file.
     app.path = (std::filesystem::path(b.path).parent_path() / "." / "b.vmk").string();
     EXPECT_EQ(app.RefreshApp(), 1);
-    EXPECT_EQ(app.m_VMKInfo, InfoOf(b.info));
+    EXPECT_EQ(app.m_VMKInfo, InfoFrom(b.info));
 }
 
 TEST_F(AppTest, FailedRefreshLeavesTheApplicationAsItWas) {
@@ -259,7 +243,7 @@ TEST_F(AppTest, FailedRefreshLeavesTheApplicationAsItWas) {
         EXPECT_EQ(app.RefreshApp(), 0);
         EXPECT_EQ(app.verifyCalls, c.verifyCalls);
         EXPECT_TRUE(StateOf(app) == before);
-        EXPECT_EQ(app.m_VMKInfo, InfoOf(a.info));
+        EXPECT_EQ(app.m_VMKInfo, InfoFrom(a.info));
     }
 }
 
