@@ -29,20 +29,20 @@ std::vector<BYTE> Bmp(CDibEdit& dib) {
     return out.Data();
 }
 
+// Appends the low `bytes` bytes of v, little-endian, as the file formats store them.
+void PutLE(std::vector<BYTE>& b, unsigned v, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        b.push_back(BYTE(v >> (8 * i)));
+}
+
 // A BMP with a 12-byte core header, built by hand since the library writes Windows headers.
 std::vector<BYTE> CoreBmp(int width, int height, int bits) {
     const int entries = bits <= 8 ? 1 << bits : 0;
     const int stride = ((width * bits + 31) >> 3) & ~3;
     const DWORD off = 14 + 12 + 3 * entries;
     std::vector<BYTE> b;
-    auto put16 = [&](unsigned v) {
-        b.push_back(BYTE(v));
-        b.push_back(BYTE(v >> 8));
-    };
-    auto put32 = [&](unsigned v) {
-        put16(v & 0xFFFF);
-        put16(v >> 16);
-    };
+    const auto put16 = [&](unsigned v) { PutLE(b, v, 2); };
+    const auto put32 = [&](unsigned v) { PutLE(b, v, 4); };
     put16(0x4D42);
     put32(off + stride * height);
     put32(0);
@@ -65,14 +65,8 @@ std::vector<BYTE> CoreBmp(int width, int height, int bits) {
 // A picture of 32 bits per pixel, which Create does not make: loaded from a BMP built by hand.
 DWORD Load32(CDibEdit& dib, int width, int height) {
     std::vector<BYTE> b;
-    auto put16 = [&](unsigned v) {
-        b.push_back(BYTE(v));
-        b.push_back(BYTE(v >> 8));
-    };
-    auto put32 = [&](unsigned v) {
-        put16(v & 0xFFFF);
-        put16(v >> 16);
-    };
+    const auto put16 = [&](unsigned v) { PutLE(b, v, 2); };
+    const auto put32 = [&](unsigned v) { PutLE(b, v, 4); };
     const unsigned pixels = 4u * width * height;
     put16(0x4D42);
     put32(14 + 40 + pixels);
