@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "bench/bench_images.h"
-#include "veneer/platform/dc.h"
-#include "veneer/platform/surface.h"
+#include "veneer/platform/gdi/dc.h"
+#include "veneer/platform/gdi/surface.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "bench/bench_images.h"
-#include "veneer/platform/region.h"
+#include "veneer/platform/gdi/region.h"
 
 namespace {
 

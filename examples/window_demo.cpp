@@ -1,6 +1,7 @@
 // A plain window that paints a picture, on the headless desktop, saved as a screenshot.
 #include <cstdio>
 
+#include "veneer/platform/backend/headless/desktop.h"
 #include "veneer/veneer.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "fuzz/fuzz_common.h"
-#include "veneer/platform/file.h"
+#include "veneer/platform/base/file.h"
 #include "veneer/resfile/chunktags.h"
 #include "veneer/resfile/dibeditlist.h"
 

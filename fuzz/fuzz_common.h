@@ -4,7 +4,7 @@
 #pragma once
 
 #include "veneer/bitmap/dibedit.h"
-#include "veneer/platform/file.h"
+#include "veneer/platform/base/file.h"
 
 namespace veneer::fuzz {
 

@@ -3,7 +3,7 @@
 
 #include "fuzz/fuzz_common.h"
 #include "veneer/bitmap/dibedit.h"
-#include "veneer/platform/resource.h"
+#include "veneer/platform/base/resource.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static veneer::ResourceModule module;

@@ -3,7 +3,7 @@
 
 #include "fuzz/fuzz_common.h"
 #include "veneer/bitmap/dibedit.h"
-#include "veneer/platform/file.h"
+#include "veneer/platform/base/file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     CMemFile stream(data, size);

@@ -1,7 +1,7 @@
-// Umbrella header: every public header of the library.
+// Umbrella header: every public header of the library. The headless desktop's test controls
+// are included on their own (veneer/platform/backend/headless/desktop.h).
 #pragma once
 
-#include "veneer/platform/headless/desktop.h"
 #include "veneer/platform/platform.h"
 
 #include "veneer/bitmap/dib.h"

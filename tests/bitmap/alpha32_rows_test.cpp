@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tests/bitmap/editfixtures.h"
-#include "veneer/bitmap/alpha32_rows.h"
+#include "veneer/bitmap/internal/alpha32_rows.h"
 
 using namespace veneer::test;
 

@@ -3,7 +3,7 @@
 
 #include "tests/support/bmpbuilder.h"
 #include "veneer/bitmap/dibsize.h"
-#include "veneer/platform/resource.h"
+#include "veneer/platform/base/resource.h"
 
 using namespace veneer::test;
 

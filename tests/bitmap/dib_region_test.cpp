@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "tests/support/bmpbuilder.h"
-#include "veneer/platform/region.h"
+#include "veneer/platform/gdi/region.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tests/support/bmpbuilder.h"
-#include "veneer/platform/file.h"
+#include "veneer/platform/base/file.h"
 
 namespace veneer::test {
 

@@ -6,7 +6,7 @@
 #include <random>
 
 #include "tests/bitmap/dibedit_testing.h"
-#include "veneer/bitmap/cpufeatures.h"
+#include "veneer/platform/base/cpufeatures.h"
 
 using namespace veneer::test;
 using veneer::SimdLevel;

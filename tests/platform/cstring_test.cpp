@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "veneer/platform/cstring.h"
-#include "veneer/platform/resource.h"
+#include "veneer/platform/base/cstring.h"
+#include "veneer/platform/base/resource.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
-#include "veneer/platform/ctime.h"
+#include "veneer/platform/base/ctime.h"
 
 namespace {
 

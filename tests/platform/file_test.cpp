@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "veneer/platform/file.h"
+#include "veneer/platform/base/file.h"
 
 namespace fs = std::filesystem;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "veneer/platform/geometry.h"
+#include "veneer/platform/base/geometry.h"
 
 namespace {
 

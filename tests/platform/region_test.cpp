@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "veneer/platform/region.h"
+#include "veneer/platform/gdi/region.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
-#include "veneer/platform/resource.h"
+#include "veneer/platform/base/resource.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "veneer/platform/types.h"
+#include "veneer/platform/base/types.h"
 
 namespace veneer::test {
 

@@ -7,7 +7,7 @@
 
 #include "resfile_fixtures.h"
 #include "tests/support/skinbuilder.h"
-#include "veneer/platform/ctime.h"
+#include "veneer/platform/base/ctime.h"
 #include "veneer/resfile/vmkinfo.h"
 
 using namespace veneer::test;

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "veneer/bitmap/dibsize.h"
-#include "veneer/platform/file.h"
+#include "veneer/platform/base/file.h"
 
 namespace veneer::test {
 

@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "veneer/platform/brush.h"
-#include "veneer/platform/dc.h"
-#include "veneer/platform/headless/desktop.h"
-#include "veneer/platform/stockobj.h"
-#include "veneer/platform/text.h"
+#include "veneer/platform/backend/headless/desktop.h"
+#include "veneer/platform/gdi/brush.h"
+#include "veneer/platform/gdi/dc.h"
+#include "veneer/platform/gdi/stockobj.h"
+#include "veneer/platform/gdi/text.h"
 #include "veneer/window/rtooltip.h"
 #include "windowtest.h"
 

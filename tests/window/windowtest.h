@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "veneer/platform/headless/desktop.h"
-#include "veneer/platform/window.h"
+#include "veneer/platform/backend/headless/desktop.h"
+#include "veneer/platform/winsys/window.h"
 
 namespace veneer::test {
 

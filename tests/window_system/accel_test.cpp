@@ -1,9 +1,9 @@
 // Accelerator tables and their translation through PreTranslateMessage.
 #include "wstest.h"
 
-#include "veneer/platform/resource.h"
-#include "veneer/platform/winapp.h"
-#include "veneer/platform/wnd.h"
+#include "veneer/platform/base/resource.h"
+#include "veneer/platform/framework/winapp.h"
+#include "veneer/platform/framework/wnd.h"
 
 namespace wstest {
 namespace {

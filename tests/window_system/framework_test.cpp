@@ -1,8 +1,8 @@
 // CWnd message maps, attachment, Default(), and the application object.
 #include "wstest.h"
 
-#include "veneer/platform/winapp.h"
-#include "veneer/platform/wnd.h"
+#include "veneer/platform/framework/winapp.h"
+#include "veneer/platform/framework/wnd.h"
 
 namespace wstest {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "tests/support/bmpbuilder.h"
 #include "veneer/bitmap/dib.h"
-#include "veneer/platform/headless/desktop.h"
-#include "veneer/platform/headless/imagefile.h"
+#include "veneer/platform/backend/headless/desktop.h"
+#include "veneer/platform/backend/headless/internal/imagefile.h"
 
 namespace {
 

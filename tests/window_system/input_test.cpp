@@ -1,7 +1,7 @@
 // Mouse routing, hit testing with regions, capture, double clicks and keyboard focus.
 #include "wstest.h"
 
-#include "veneer/platform/region.h"
+#include "veneer/platform/gdi/region.h"
 
 namespace wstest {
 namespace {

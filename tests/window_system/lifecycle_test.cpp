@@ -1,7 +1,7 @@
 // Creation and destruction: message order, failure paths, ownership of handles.
 #include "wstest.h"
 
-#include "veneer/platform/region.h"
+#include "veneer/platform/gdi/region.h"
 
 namespace wstest {
 namespace {

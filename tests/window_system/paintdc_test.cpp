@@ -4,11 +4,11 @@
 
 #include <cstring>
 
-#include "veneer/platform/brush.h"
-#include "veneer/platform/ddb.h"
-#include "veneer/platform/region.h"
-#include "veneer/platform/stretchdib.h"
-#include "veneer/platform/wnddc.h"
+#include "veneer/platform/framework/wnddc.h"
+#include "veneer/platform/gdi/brush.h"
+#include "veneer/platform/gdi/ddb.h"
+#include "veneer/platform/gdi/region.h"
+#include "veneer/platform/gdi/stretchdib.h"
 
 namespace wstest {
 namespace {

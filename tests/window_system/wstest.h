@@ -8,9 +8,9 @@
 #include <map>
 #include <vector>
 
-#include "veneer/platform/backend.h"
-#include "veneer/platform/headless/desktop.h"
-#include "veneer/platform/window.h"
+#include "veneer/platform/backend/headless/desktop.h"
+#include "veneer/platform/backend/internal/backend.h"
+#include "veneer/platform/winsys/window.h"
 
 namespace wstest {
 

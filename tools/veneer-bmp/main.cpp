@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "commands.h"
-#include "veneer/platform/file.h"
+#include "veneer/platform/base/file.h"
 
 namespace veneerbmp {
 namespace {

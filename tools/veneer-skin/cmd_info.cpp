@@ -6,9 +6,9 @@
 #include <string>
 
 #include "commands.h"
-#include "veneer/resfile/chunkio.h"
 #include "veneer/resfile/chunktags.h"
 #include "veneer/resfile/dibeditlist.h"
+#include "veneer/resfile/internal/chunkio.h"
 #include "veneer/resfile/vmkformat.h"
 #include "veneer/resfile/vmkinfo.h"
 

@@ -8,14 +8,15 @@
 #pragma once
 
 #include "veneer/bitmap/diberr.h"
-#include "veneer/platform/bitmapfile.h"
-#include "veneer/platform/file.h"
-#include "veneer/platform/geometry.h"
-#include "veneer/platform/types.h"
+#include "veneer/platform/base/api.h"
+#include "veneer/platform/base/bitmapfile.h"
+#include "veneer/platform/base/file.h"
+#include "veneer/platform/base/geometry.h"
+#include "veneer/platform/base/types.h"
 
 class CDC;
 
-class CDib {
+class VENEER_API CDib {
 public:
     CDib() = default;
     ~CDib();

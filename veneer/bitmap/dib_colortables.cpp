@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "veneer/platform/paltables.h"
+#include "veneer/platform/gdi/paltables.h"
 
 namespace {
 

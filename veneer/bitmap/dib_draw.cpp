@@ -2,8 +2,8 @@
 #include <cstdint>
 
 #include "veneer/bitmap/dib.h"
-#include "veneer/platform/cdc.h"
-#include "veneer/platform/stretchdib.h"
+#include "veneer/platform/framework/cdc.h"
+#include "veneer/platform/gdi/stretchdib.h"
 
 namespace {
 

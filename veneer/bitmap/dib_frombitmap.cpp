@@ -2,11 +2,11 @@
 
 #include "veneer/bitmap/dib.h"
 #include "veneer/bitmap/dibsize.h"
-#include "veneer/platform/dc.h"
-#include "veneer/platform/ddb.h"
-#include "veneer/platform/palette.h"
-#include "veneer/platform/stockobj.h"
-#include "veneer/platform/stretchdib.h"
+#include "veneer/platform/gdi/dc.h"
+#include "veneer/platform/gdi/ddb.h"
+#include "veneer/platform/gdi/palette.h"
+#include "veneer/platform/gdi/stockobj.h"
+#include "veneer/platform/gdi/stretchdib.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "veneer/bitmap/dib.h"
 #include "veneer/bitmap/dibsize.h"
-#include "veneer/platform/resource.h"
+#include "veneer/platform/base/resource.h"
 
 using veneer::AllocBlock;
 using veneer::HeapBlock;

@@ -9,7 +9,7 @@
 #include <new>
 
 #include "veneer/bitmap/dib.h"
-#include "veneer/platform/region.h"
+#include "veneer/platform/gdi/region.h"
 
 namespace {
 

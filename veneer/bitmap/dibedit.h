@@ -7,9 +7,10 @@
 #pragma once
 
 #include "veneer/bitmap/dib.h"
-#include "veneer/platform/geometry.h"
+#include "veneer/platform/base/api.h"
+#include "veneer/platform/base/geometry.h"
 
-class CDibEdit : public CDib {
+class VENEER_API CDibEdit : public CDib {
 public:
     using CDib::CDib;
 

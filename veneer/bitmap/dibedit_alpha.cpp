@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "veneer/bitmap/dibedit.h"
-#include "veneer/bitmap/dibedit_blendcheck.h"
+#include "veneer/bitmap/internal/dibedit_blendcheck.h"
 
 using veneer::blendcheck::SameSize;
 

@@ -1,7 +1,7 @@
 #include <cstddef>
 
-#include "veneer/bitmap/alpha32_rows.h"
 #include "veneer/bitmap/dibedit.h"
+#include "veneer/bitmap/internal/alpha32_rows.h"
 
 DWORD CDibEdit::AlphaBlend32(CDibEdit& source, CRect& destRows, CRect& sourceRows) {
     if (IsEmpty())

@@ -2,7 +2,7 @@
 // rest by Over(). The groups give the same bytes as Over() for every input.
 #include <cstring>
 
-#include "veneer/bitmap/alpha32_rows.h"
+#include "veneer/bitmap/internal/alpha32_rows.h"
 
 namespace veneer::alpha32 {
 

@@ -2,8 +2,8 @@
 #include <cstddef>
 
 #include "veneer/bitmap/dibedit.h"
-#include "veneer/bitmap/dibedit_blendcheck.h"
-#include "veneer/bitmap/dibedit_pixelform.h"
+#include "veneer/bitmap/internal/dibedit_blendcheck.h"
+#include "veneer/bitmap/internal/dibedit_pixelform.h"
 
 using veneer::blendcheck::Partner;
 using veneer::blendcheck::SameSize;

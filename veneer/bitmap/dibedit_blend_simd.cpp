@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "veneer/bitmap/dibedit.h"
-#include "veneer/bitmap/dibedit_blendcheck.h"
+#include "veneer/bitmap/internal/dibedit_blendcheck.h"
 
 #if defined(__SSE2__) || defined(__x86_64__)
 #include <emmintrin.h>

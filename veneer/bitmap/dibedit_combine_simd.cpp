@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "veneer/bitmap/combine_rows.h"
-#include "veneer/bitmap/cpufeatures.h"
+#include "veneer/bitmap/internal/combine_rows.h"
+#include "veneer/platform/base/cpufeatures.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>

@@ -1,7 +1,7 @@
 #include <cstring>
 
-#include "veneer/bitmap/combine_rows.h"
-#include "veneer/bitmap/dibedit_pixels.h"
+#include "veneer/bitmap/internal/combine_rows.h"
+#include "veneer/bitmap/internal/dibedit_pixels.h"
 
 namespace veneer::combine {
 

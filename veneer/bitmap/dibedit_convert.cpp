@@ -1,7 +1,7 @@
 #include <cstring>
 
-#include "veneer/bitmap/convert_rows.h"
 #include "veneer/bitmap/dibedit.h"
+#include "veneer/bitmap/internal/convert_rows.h"
 
 using namespace veneer::convert;
 using veneer::HeapBlock;

@@ -1,9 +1,9 @@
 // SIMD twins of the conversion workers. Pixels go through the vector unit in groups whose
 // loads and stores cover exactly their own bytes (3-byte pixels are moved as 12-byte
 // groups); each row's remainder is converted by the plain row function.
-#include "veneer/bitmap/convert_rows.h"
-#include "veneer/bitmap/cpufeatures.h"
 #include "veneer/bitmap/dibedit.h"
+#include "veneer/bitmap/internal/convert_rows.h"
+#include "veneer/platform/base/cpufeatures.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>

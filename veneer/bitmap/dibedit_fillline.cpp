@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "veneer/bitmap/dibedit.h"
-#include "veneer/bitmap/dibedit_pixelform.h"
+#include "veneer/bitmap/internal/dibedit_pixelform.h"
 
 namespace pf = veneer::pixelform;
 

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "veneer/bitmap/dibedit.h"
-#include "veneer/bitmap/dibedit_pixelform.h"
 #include "veneer/bitmap/dibsize.h"
+#include "veneer/bitmap/internal/dibedit_pixelform.h"
 
 namespace pf = veneer::pixelform;
 

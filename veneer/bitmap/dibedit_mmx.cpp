@@ -1,5 +1,5 @@
-#include "veneer/bitmap/cpufeatures.h"
 #include "veneer/bitmap/dibedit.h"
+#include "veneer/platform/base/cpufeatures.h"
 
 int CDibEdit::CheckMMXTechnology() {
 #if defined(__x86_64__) || defined(__i386__)

@@ -1,7 +1,7 @@
 #include <cstddef>
 
 #include "veneer/bitmap/dibedit.h"
-#include "veneer/bitmap/dibedit_pixels.h"
+#include "veneer/bitmap/internal/dibedit_pixels.h"
 
 namespace {
 

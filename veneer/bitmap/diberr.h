@@ -1,7 +1,8 @@
 // Result codes of every bitmap operation (0 is success) and the 16-bit layout codes.
 #pragma once
 
-#include "veneer/platform/types.h"
+#include "veneer/platform/base/api.h"
+#include "veneer/platform/base/types.h"
 
 constexpr DWORD DIBERR_NONE = 0;
 constexpr DWORD DIBERR_FILEOPEN = 1;
@@ -35,7 +36,7 @@ namespace veneer {
 
 // The code's name ("DIBERR_FILEREAD") and a sentence for people; "unknown result code" for
 // values outside the table.
-const char* DibErrorName(DWORD code);
-const char* DibErrorMessage(DWORD code);
+VENEER_API const char* DibErrorName(DWORD code);
+VENEER_API const char* DibErrorMessage(DWORD code);
 
 } // namespace veneer

@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "veneer/bitmap/dibsize.h"
-#include "veneer/platform/dc.h"
+#include "veneer/platform/gdi/dc.h"
 
 int CDibPal::Create(CDib& dib) {
     if (dib.IsEmpty())

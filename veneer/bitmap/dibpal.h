@@ -2,9 +2,10 @@
 #pragma once
 
 #include "veneer/bitmap/dib.h"
-#include "veneer/platform/cpalette.h"
+#include "veneer/platform/base/api.h"
+#include "veneer/platform/framework/cpalette.h"
 
-class CDibPal : public CPalette {
+class VENEER_API CDibPal : public CPalette {
 public:
     CDibPal() = default;
     // The DIB's colour table as a palette, or the halftone palette for an image without one.

@@ -5,7 +5,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "veneer/platform/bitmapfile.h"
+#include "veneer/platform/base/api.h"
+#include "veneer/platform/base/bitmapfile.h"
 
 namespace veneer {
 
@@ -31,19 +32,19 @@ constexpr std::uint64_t DibBitsSize(std::int64_t width, std::int64_t height,
 }
 
 // Colour entries a header announces (Windows or core form), in 64 bits.
-std::uint64_t DibColorEntries(const BITMAPINFOHEADER& header);
+VENEER_API std::uint64_t DibColorEntries(const BITMAPINFOHEADER& header);
 // Masks plus colour table, in bytes.
-std::uint64_t DibColorEntryBytes(const BITMAPINFOHEADER& header);
+VENEER_API std::uint64_t DibColorEntryBytes(const BITMAPINFOHEADER& header);
 
 // Owner of a block from the C heap; the DIB blocks travel as malloc'd memory.
-struct FreeDeleter {
+struct VENEER_API FreeDeleter {
     void operator()(void* p) const noexcept { std::free(p); }
 };
 using HeapBlock = std::unique_ptr<BYTE, FreeDeleter>;
 
 // malloc of a checked size; null when the size is 0 or over kMaxDibBlockBytes.
-HeapBlock AllocBlock(std::uint64_t bytes);
+VENEER_API HeapBlock AllocBlock(std::uint64_t bytes);
 // The same, zero-filled (calloc: large blocks come as fresh zero pages, untouched until used).
-HeapBlock AllocZeroedBlock(std::uint64_t bytes);
+VENEER_API HeapBlock AllocZeroedBlock(std::uint64_t bytes);
 
 } // namespace veneer

@@ -1,4 +1,4 @@
-#include "veneer/resfile/chunkio.h"
+#include "veneer/resfile/internal/chunkio.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "veneer/platform/types.h"
+#include "veneer/platform/base/api.h"
+#include "veneer/platform/base/types.h"
 
 namespace veneer {
 
@@ -33,6 +34,6 @@ inline constexpr DWORD kRegionELLP = ChunkTag("ELLP");
 inline constexpr DWORD kRegionCOMB = ChunkTag("COMB");
 
 // The four characters of a tag for messages, each byte outside printable ASCII as \xNN.
-std::string ChunkTagText(DWORD tag);
+VENEER_API std::string ChunkTagText(DWORD tag);
 
 } // namespace veneer

@@ -11,14 +11,15 @@
 // list the source belongs to.
 #pragma once
 
-#include "veneer/platform/nodechain.h"
+#include "veneer/platform/base/api.h"
+#include "veneer/platform/base/nodechain.h"
 
 #include "veneer/bitmap/dibedit.h"
-#include "veneer/platform/cstring.h"
-#include "veneer/platform/file.h"
+#include "veneer/platform/base/cstring.h"
+#include "veneer/platform/base/file.h"
 #include "veneer/resfile/readfailure.h"
 
-class CDibEditNode : public CDibEdit {
+class VENEER_API CDibEditNode : public CDibEdit {
 public:
     // Longest ID string an entry can frame (its stored length counts a terminating zero).
     static constexpr int kMaxIDStringLength = 254;
@@ -64,7 +65,7 @@ private:
     CString m_strID;
 };
 
-class CDibEditList {
+class VENEER_API CDibEditList {
 public:
     CDibEditList() = default;
     ~CDibEditList() { DeleteAllNode(); }

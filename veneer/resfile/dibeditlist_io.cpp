@@ -1,8 +1,8 @@
 #include <memory>
 #include <new>
 
-#include "veneer/resfile/chunkio.h"
 #include "veneer/resfile/dibeditlist.h"
+#include "veneer/resfile/internal/chunkio.h"
 
 using namespace veneer::detail;
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "veneer/bitmap/dibsize.h"
-#include "veneer/resfile/chunkio.h"
 #include "veneer/resfile/dibeditlist.h"
+#include "veneer/resfile/internal/chunkio.h"
 
 using namespace veneer::detail;
 using veneer::AllocBlock;

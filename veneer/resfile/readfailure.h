@@ -5,11 +5,12 @@
 
 #include <string>
 
-#include "veneer/platform/types.h"
+#include "veneer/platform/base/api.h"
+#include "veneer/platform/base/types.h"
 
 namespace veneer {
 
-struct ChunkReadFailure {
+struct VENEER_API ChunkReadFailure {
     bool failed = false;
     // Stream offset where the field that could not be read, or was refused, starts.
     ULONGLONG offset = 0;

@@ -11,14 +11,15 @@
 // caller owns may be referred to by several objects, since none of them closes it.
 #pragma once
 
-#include "veneer/platform/cstring.h"
-#include "veneer/platform/file.h"
+#include "veneer/platform/base/api.h"
+#include "veneer/platform/base/cstring.h"
+#include "veneer/platform/base/file.h"
 #include "veneer/resfile/readfailure.h"
 
 class CVMKInfo;
 class CDibEditList;
 
-class CVMKFormat {
+class VENEER_API CVMKFormat {
 public:
     CVMKFormat() = default;
     // The caller's open file object; not owned.

@@ -1,6 +1,6 @@
-#include "veneer/resfile/chunkio.h"
 #include "veneer/resfile/chunktags.h"
 #include "veneer/resfile/dibeditlist.h"
+#include "veneer/resfile/internal/chunkio.h"
 #include "veneer/resfile/vmkformat.h"
 #include "veneer/resfile/vmkinfo.h"
 

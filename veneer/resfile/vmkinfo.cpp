@@ -1,6 +1,6 @@
 #include "veneer/resfile/vmkinfo.h"
 
-#include "veneer/platform/ctime.h"
+#include "veneer/platform/base/ctime.h"
 
 void CVMKInfo::InitInfo(unsigned short majorVersion, unsigned short minorVersion) {
     m_wMajorVersion = majorVersion;

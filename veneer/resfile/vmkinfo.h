@@ -5,11 +5,12 @@
 // short leaves the fields read so far updated and the rest as they were.
 #pragma once
 
-#include "veneer/platform/cstring.h"
-#include "veneer/platform/file.h"
+#include "veneer/platform/base/api.h"
+#include "veneer/platform/base/cstring.h"
+#include "veneer/platform/base/file.h"
 #include "veneer/resfile/readfailure.h"
 
-class CVMKInfo {
+class VENEER_API CVMKInfo {
 public:
     // Longest texts the chunk can frame: their stored lengths count a terminating zero.
     static constexpr int kMaxTextLength = 254;

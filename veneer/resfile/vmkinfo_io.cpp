@@ -1,5 +1,5 @@
-#include "veneer/resfile/chunkio.h"
 #include "veneer/resfile/chunktags.h"
+#include "veneer/resfile/internal/chunkio.h"
 #include "veneer/resfile/vmkinfo.h"
 
 using namespace veneer::detail;

@@ -6,12 +6,13 @@
 // frames reach its members that way, which is why they are public.
 #pragma once
 
-#include "veneer/platform/winapp.h"
+#include "veneer/platform/base/api.h"
+#include "veneer/platform/framework/winapp.h"
 #include "veneer/resfile/dibeditlist.h"
 #include "veneer/window/timerwnd.h"
 #include "veneer/window/wndlist.h"
 
-class CGMWApp : public CWinApp {
+class VENEER_API CGMWApp : public CWinApp {
 public:
     CGMWApp() : CWinApp(nullptr) {}
     // Members go in reverse order: the global bitmaps, the window list, the timer window.

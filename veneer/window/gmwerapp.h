@@ -4,12 +4,13 @@
 // its design from it.
 #pragma once
 
-#include "veneer/platform/cstring.h"
+#include "veneer/platform/base/api.h"
+#include "veneer/platform/base/cstring.h"
 #include "veneer/resfile/vmkformat.h"
 #include "veneer/resfile/vmkinfo.h"
 #include "veneer/window/gmwapp.h"
 
-class CGMWERApp : public CGMWApp {
+class VENEER_API CGMWERApp : public CGMWApp {
 public:
     CGMWERApp() = default;
     // The file (when this object opened it) and the info go before the CGMWApp members.

@@ -1,7 +1,7 @@
 #include "veneer/window/rtooltip.h"
 
-#include "veneer/platform/brush.h"
-#include "veneer/platform/winapp.h"
+#include "veneer/platform/framework/winapp.h"
+#include "veneer/platform/gdi/brush.h"
 
 BEGIN_MESSAGE_MAP(CRToolTip, CWnd)
 ON_WM_PAINT()

@@ -5,9 +5,10 @@
 // the display time. The text shown is the window's own text.
 #pragma once
 
-#include "veneer/platform/wnd.h"
+#include "veneer/platform/base/api.h"
+#include "veneer/platform/framework/wnd.h"
 
-class CRToolTip : public CWnd {
+class VENEER_API CRToolTip : public CWnd {
 public:
     static constexpr UINT_PTR kShowTimerID = 1;
     static constexpr UINT_PTR kHideTimerID = 2;

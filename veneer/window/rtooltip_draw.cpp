@@ -1,9 +1,9 @@
 // The tooltip's look and place: its text in the stock GUI font, measured for placement and
 // drawn on the class's tooltip background.
-#include "veneer/platform/brush.h"
-#include "veneer/platform/stockobj.h"
-#include "veneer/platform/text.h"
-#include "veneer/platform/wnddc.h"
+#include "veneer/platform/framework/wnddc.h"
+#include "veneer/platform/gdi/brush.h"
+#include "veneer/platform/gdi/stockobj.h"
+#include "veneer/platform/gdi/text.h"
 #include "veneer/window/rtooltip.h"
 
 void CRToolTip::PlaceAndShow() {

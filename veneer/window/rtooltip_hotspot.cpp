@@ -5,7 +5,7 @@
 
 #include "veneer/bitmap/dib.h"
 #include "veneer/bitmap/diberr.h"
-#include "veneer/platform/gdiobj.h"
+#include "veneer/platform/gdi/gdiobj.h"
 #include "veneer/window/rtooltip.h"
 
 namespace {

@@ -2,13 +2,14 @@
 // tells every window registered with the application object that the cursor is not over it.
 #pragma once
 
-#include "veneer/platform/wnd.h"
+#include "veneer/platform/base/api.h"
+#include "veneer/platform/framework/wnd.h"
 
 // Posted to a registered window on every tick while the cursor is not over it; the second
 // parameter is the cursor in the window's client coordinates, x low and y high, 16 bits each.
 constexpr UINT WM_MOUSEOUTOFSCOPE = 0x0D29;
 
-class CTimerWnd : public CWnd {
+class VENEER_API CTimerWnd : public CWnd {
 public:
     static constexpr UINT_PTR kTimerID = 10;
     static constexpr UINT kTimerPeriod = 100;

@@ -6,11 +6,12 @@
 // copies its handle only, so a node never claims a place in a list it was not linked into.
 #pragma once
 
-#include "veneer/platform/nodechain.h"
+#include "veneer/platform/base/api.h"
+#include "veneer/platform/base/nodechain.h"
 
-#include "veneer/platform/types.h"
+#include "veneer/platform/base/types.h"
 
-class CWndNode {
+class VENEER_API CWndNode {
 public:
     CWndNode() = default;
     // An unlinked node for the same handle.
@@ -34,7 +35,7 @@ private:
     CWndNode* m_pAfter = nullptr;
 };
 
-class CWndList {
+class VENEER_API CWndList {
 public:
     CWndList() = default;
     ~CWndList() { DeleteAllNode(); }

@@ -1,0 +1,131 @@
+#include "veneer/platform/framework/cdc.h"
+
+#include <memory>
+#include <unordered_map>
+
+#include "veneer/platform/gdi/internal/gdiimpl.h"
+#include "veneer/platform/gdi/stockobj.h"
+
+namespace {
+
+// Temporary wrappers never own their DC.
+struct Temp {
+    std::unique_ptr<CDC> dc;
+    Temp() = default;
+    Temp(Temp&&) = default;
+    Temp& operator=(Temp&&) = default;
+    ~Temp() {
+        if (dc)
+            dc->Detach();
+    }
+};
+
+std::unordered_map<HDC, Temp>& Wrappers() {
+    static std::unordered_map<HDC, Temp> map;
+    return map;
+}
+
+} // namespace
+
+void veneer::ForgetDCWrapper(HDC dc) {
+    Wrappers().erase(dc);
+}
+
+CDC::~CDC() {
+    if (m_hDC)
+        ::DeleteDC(Detach());
+}
+
+BOOL CDC::Attach(HDC dc) {
+    if (!dc || m_hDC)
+        return FALSE;
+    m_hDC = m_hAttribDC = dc;
+    return TRUE;
+}
+
+HDC CDC::Detach() {
+    HDC dc = m_hDC;
+    m_hDC = m_hAttribDC = nullptr;
+    return dc;
+}
+
+CDC* CDC::FromHandle(HDC dc) {
+    if (!veneer::LookupDC(dc))
+        return nullptr;
+    Temp& slot = Wrappers()[dc];
+    if (!slot.dc) {
+        slot.dc = std::make_unique<CDC>();
+        slot.dc->Attach(dc);
+    }
+    return slot.dc.get();
+}
+
+BOOL CDC::CreateCompatibleDC(CDC* dc) {
+    return Attach(::CreateCompatibleDC(dc ? dc->m_hDC : nullptr));
+}
+
+BOOL CDC::DeleteDC() {
+    if (!m_hDC)
+        return FALSE;
+    return ::DeleteDC(Detach());
+}
+
+CGdiObject* CDC::SelectObject(CGdiObject* object) {
+    if (!object)
+        return nullptr;
+    return CGdiObject::FromHandle(::SelectObject(m_hDC, object->m_hObject));
+}
+
+CBitmap* CDC::SelectObject(CBitmap* bitmap) {
+    if (!bitmap)
+        return nullptr;
+    return CBitmap::FromHandle(static_cast<HBITMAP>(::SelectObject(m_hDC, bitmap->m_hObject)));
+}
+
+CFont* CDC::SelectObject(CFont* font) {
+    if (!font)
+        return nullptr;
+    return CFont::FromHandle(static_cast<HFONT>(::SelectObject(m_hDC, font->m_hObject)));
+}
+
+CBrush* CDC::SelectObject(CBrush* brush) {
+    if (!brush)
+        return nullptr;
+    return CBrush::FromHandle(static_cast<HBRUSH>(::SelectObject(m_hDC, brush->m_hObject)));
+}
+
+int CDC::SelectObject(CRgn* region) {
+    return SelectClipRgn(region);
+}
+
+CGdiObject* CDC::SelectStockObject(int index) {
+    HGDIOBJ stock = ::GetStockObject(index);
+    return stock ? CGdiObject::FromHandle(::SelectObject(m_hDC, stock)) : nullptr;
+}
+
+CFont* CDC::GetCurrentFont() const {
+    return CFont::FromHandle(static_cast<HFONT>(::GetCurrentObject(m_hDC, OBJ_FONT)));
+}
+
+CPalette* CDC::SelectPalette(CPalette* palette, BOOL forceBackground) {
+    if (!palette)
+        return nullptr;
+    return CPalette::FromHandle(::SelectPalette(m_hDC, *palette, forceBackground));
+}
+
+void CDC::FillSolidRect(LPCRECT rect, COLORREF color) {
+    ::SetBkColor(m_hDC, color);
+    if (HDC__* d = veneer::LookupDC(m_hDC); d && rect)
+        veneer::FillSurfaceRect(*d, veneer::ToSurface(*d, *rect), veneer::ToPixel(color));
+}
+
+void CDC::FillSolidRect(int x, int y, int width, int height, COLORREF color) {
+    const RECT r = veneer::ClampedRect(x, y, std::int64_t{x} + width, std::int64_t{y} + height);
+    FillSolidRect(&r, color);
+}
+
+CSize CDC::GetTextExtent(LPCSTR text, int count) const {
+    SIZE size{0, 0};
+    ::GetTextExtentPoint32A(m_hDC, text, count, &size);
+    return CSize(size);
+}

@@ -1,0 +1,26 @@
+// The region object behind an HRGN and the shape algorithms the region calls share.
+#pragma once
+
+#include "veneer/platform/gdi/region.h"
+
+struct HRGN__ : veneer::GdiObject {
+    static constexpr veneer::GdiKind kKind = veneer::GdiKind::Region;
+    veneer::GdiKind Kind() const override { return kKind; }
+    veneer::RegionShape shape;
+};
+
+namespace veneer {
+
+enum class RegionOp { And, Or, Xor, Diff };
+
+RegionShape CombineShapes(const RegionShape& a, const RegionShape& b, RegionOp op);
+RegionShape RectShape(LONG left, LONG top, LONG right, LONG bottom);
+RegionShape RoundRectShape(LONG left, LONG top, LONG right, LONG bottom, std::int64_t widthEllipse,
+                           std::int64_t heightEllipse);
+RegionShape ShapeFromRects(std::vector<RECT> rects);
+// NULLREGION, SIMPLEREGION or COMPLEXREGION.
+int ShapeKind(const RegionShape& shape);
+// A new handle owning the shape; null when memory runs out.
+HRGN MakeRegion(RegionShape shape);
+
+} // namespace veneer

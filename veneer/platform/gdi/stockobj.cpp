@@ -1,0 +1,11 @@
+#include "veneer/platform/gdi/stockobj.h"
+
+#include "veneer/platform/gdi/internal/gdiimpl.h"
+
+HGDIOBJ GetStockObject(int index) {
+    if (index >= WHITE_BRUSH && index <= NULL_BRUSH)
+        return veneer::StockBrush(index);
+    if (index == DEFAULT_PALETTE)
+        return veneer::StockPalette();
+    return veneer::StockFont(index);
+}

@@ -1,0 +1,186 @@
+#include "veneer/platform/gdi/stretchdib.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "veneer/platform/gdi/internal/dibformat.h"
+#include "veneer/platform/gdi/internal/gdiimpl.h"
+
+namespace veneer {
+namespace {
+
+// The colour table as surface pixels: RGBQUADs, or indexes into the DC's palette.
+void LoadTable(DibFormat& f, const BITMAPINFO* bmi, UINT usage, const HDC__& dc) {
+    const BYTE* t = DibFormat::Table(bmi);
+    for (int i = 0; i < f.tableSize; ++i) {
+        if (usage == DIB_PAL_COLORS) {
+            WORD index;
+            std::memcpy(&index, t + 2 * i, sizeof index);
+            const auto& entries = dc.palette->entries;
+            const PALETTEENTRY e = index < entries.size() ? entries[index] : PALETTEENTRY{};
+            f.table[i] = static_cast<std::uint32_t>(e.peRed) << 16 | e.peGreen << 8 | e.peBlue;
+        } else {
+            const BYTE* q = t + 4 * i;
+            f.table[i] = static_cast<std::uint32_t>(q[2]) << 16 | q[1] << 8 | q[0];
+        }
+    }
+}
+
+// Converts the source pixels xs[0..n) of one row; a negative x leaves the pixel alone.
+template <int Bits>
+void ConvertRow(const DibFormat& f, const BYTE* row, const int* xs, int n, std::uint32_t* out) {
+    for (int i = 0; i < n; ++i) {
+        const int x = xs[i];
+        if (x < 0)
+            continue;
+        if constexpr (Bits <= 8) {
+            unsigned index;
+            if constexpr (Bits == 1)
+                index = row[x >> 3] >> (7 - (x & 7)) & 1;
+            else if constexpr (Bits == 4)
+                index = row[x >> 1] >> ((x & 1) ? 0 : 4) & 0xF;
+            else
+                index = row[x];
+            // An index past the table has no colour; it shows black.
+            out[i] = static_cast<int>(index) < f.tableSize ? f.table[index] : 0;
+        } else if constexpr (Bits == 24) {
+            const BYTE* p = row + 3 * static_cast<std::size_t>(x);
+            out[i] = static_cast<std::uint32_t>(p[2]) << 16 | p[1] << 8 | p[0];
+        } else {
+            std::uint32_t v;
+            if constexpr (Bits == 16) {
+                const BYTE* p = row + 2 * static_cast<std::size_t>(x);
+                v = p[0] | p[1] << 8;
+            } else {
+                std::memcpy(&v, row + 4 * static_cast<std::size_t>(x), 4);
+                if (!f.bitfields) {
+                    out[i] = v & 0xFFFFFF;
+                    continue;
+                }
+            }
+            out[i] = f.red.Read(v) << 16 | f.green.Read(v) << 8 | f.blue.Read(v);
+        }
+    }
+}
+
+using RowConverter = void (*)(const DibFormat&, const BYTE*, const int*, int, std::uint32_t*);
+
+// Unscaled 24-bit rows, the case every window paint takes: n consecutive pixels from x0, four
+// at a time from three words, so the row is read once and in order. Reads stay inside the n
+// pixels' own bytes.
+void ConvertRun24(const BYTE* row, int x0, int n, std::uint32_t* out) {
+    const BYTE* p = row + 3 * static_cast<std::size_t>(x0);
+    int i = 0;
+    for (; i + 4 <= n; i += 4, p += 12) {
+        std::uint32_t a, b, c;
+        std::memcpy(&a, p, 4);
+        std::memcpy(&b, p + 4, 4);
+        std::memcpy(&c, p + 8, 4);
+        out[i] = a & 0xFFFFFF;
+        out[i + 1] = a >> 24 | (b & 0xFFFF) << 8;
+        out[i + 2] = b >> 16 | (c & 0xFF) << 16;
+        out[i + 3] = c >> 8;
+    }
+    for (; i < n; ++i, p += 3)
+        out[i] = static_cast<std::uint32_t>(p[2]) << 16 | p[1] << 8 | p[0];
+}
+
+RowConverter ConverterFor(int bitCount) {
+    switch (bitCount) {
+    case 1:
+        return ConvertRow<1>;
+    case 4:
+        return ConvertRow<4>;
+    case 8:
+        return ConvertRow<8>;
+    case 16:
+        return ConvertRow<16>;
+    case 24:
+        return ConvertRow<24>;
+    default:
+        return ConvertRow<32>;
+    }
+}
+
+// Normalises a signed extent to a positive one, returning whether it was mirrored.
+bool Normalize(std::int64_t& origin, std::int64_t& extent) {
+    if (extent >= 0)
+        return false;
+    origin += extent;
+    extent = -extent;
+    return true;
+}
+
+// Nearest-neighbour source offset of destination offset i: the source pixel under the
+// destination pixel's centre.
+std::int64_t SourceOffset(std::int64_t i, std::int64_t dest, std::int64_t src, bool mirror) {
+    const std::int64_t u = (2 * i + 1) * src / (2 * dest);
+    return mirror ? src - 1 - u : u;
+}
+
+} // namespace
+} // namespace veneer
+
+int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc,
+                  int srcWidth, int srcHeight, const void* bits, const BITMAPINFO* bmi, UINT usage,
+                  DWORD rop) {
+    HDC__* d = veneer::LookupDC(dc);
+    veneer::DibFormat f;
+    if (!d || !bits || !bmi || rop != SRCCOPY ||
+        (usage != DIB_RGB_COLORS && usage != DIB_PAL_COLORS) || !f.Parse(bmi->bmiHeader))
+        return 0;
+    f.ReadMasks(bmi);
+    veneer::LoadTable(f, bmi, usage, *d);
+
+    std::int64_t dx = xDest, dy = yDest, dw = destWidth, dh = destHeight;
+    std::int64_t sx = xSrc, sy = ySrc, sw = srcWidth, sh = srcHeight;
+    if (dw == 0 || dh == 0 || sw == 0 || sh == 0)
+        return 0;
+    const bool mirrorX = veneer::Normalize(dx, dw) != veneer::Normalize(sx, sw);
+    const bool mirrorY = veneer::Normalize(dy, dh) != veneer::Normalize(sy, sh);
+    dx += d->origin.x;
+    dy += d->origin.y;
+
+    // The destination columns the surface holds, with their source columns.
+    const std::int64_t left = std::max<std::int64_t>(dx, 0);
+    const std::int64_t right = std::min<std::int64_t>(dx + dw, d->surface->width);
+    const std::int64_t top = std::max<std::int64_t>(dy, 0);
+    const std::int64_t bottom = std::min<std::int64_t>(dy + dh, d->surface->height);
+    const std::int64_t lines = std::max<std::int64_t>(0, std::min<std::int64_t>(sy + sh, f.height) -
+                                                             std::max<std::int64_t>(sy, 0));
+    if (left >= right || top >= bottom)
+        return static_cast<int>(lines);
+    // Unscaled, unmirrored and wholly inside the source: columns are consecutive.
+    const bool run24 = f.bitCount == 24 && dw == sw && !mirrorX && sx + (left - dx) >= 0 &&
+                       sx + (right - dx) <= f.width;
+    std::vector<int> xs(static_cast<std::size_t>(right - left));
+    for (std::int64_t x = left; x < right; ++x) {
+        const std::int64_t s = sx + veneer::SourceOffset(x - dx, dw, sw, mirrorX);
+        xs[static_cast<std::size_t>(x - left)] = s >= 0 && s < f.width ? static_cast<int>(s) : -1;
+    }
+
+    const veneer::RowConverter convert = veneer::ConverterFor(f.bitCount);
+    const BYTE* base = static_cast<const BYTE*>(bits);
+    const RECT area{static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(right),
+                    static_cast<LONG>(bottom)};
+    veneer::ForEachClipped(*d, area, [&](const RECT& piece) {
+        for (LONG y = piece.top; y < piece.bottom; ++y) {
+            // The source rectangle's top shows the highest line of a bottom-up DIB.
+            const std::int64_t v = veneer::SourceOffset(y - dy, dh, sh, mirrorY);
+            const std::int64_t line = f.topDown ? sy + v : sy + sh - 1 - v;
+            if (line < 0 || line >= f.height)
+                continue;
+            // Storage rows run in line order either way.
+            const BYTE* row = base + static_cast<std::uint64_t>(line) * f.stride;
+            if (run24)
+                veneer::ConvertRun24(row, xs[static_cast<std::size_t>(piece.left - left)],
+                                     piece.right - piece.left, d->surface->Row(y) + piece.left);
+            else
+                convert(f, row, xs.data() + (piece.left - left), piece.right - piece.left,
+                        d->surface->Row(y) + piece.left);
+        }
+    });
+    veneer::QuantizeArea(*d, area);
+    return static_cast<int>(lines);
+}

@@ -1,0 +1,62 @@
+// GetIconInfo for the standard arrow: a colour cursor with its AND mask, as bitmaps the
+// caller deletes.
+#include <array>
+#include <cstring>
+
+#include "veneer/platform/gdi/ddb.h"
+#include "veneer/platform/gdi/gdiobj.h"
+#include "veneer/platform/winsys/internal/cursor.h"
+#include "veneer/platform/winsys/window.h"
+
+namespace {
+
+constexpr int kMaskStride = veneer::kCursorSize / 8; // 1-bit rows, already 2-byte aligned
+
+std::array<BYTE, kMaskStride * veneer::kCursorSize> ArrowMask() {
+    std::array<BYTE, kMaskStride * veneer::kCursorSize> mask;
+    // AND mask: a set bit lets the screen show through.
+    mask.fill(0xFF);
+    for (int y = 0; y < veneer::kArrowHeight; ++y) {
+        const char* row = veneer::kArrowRows[y];
+        for (int x = 0; row[x]; ++x)
+            if (row[x] == 'B' || row[x] == 'W')
+                mask[y * kMaskStride + x / 8] &= static_cast<BYTE>(~(0x80 >> (x % 8)));
+    }
+    return mask;
+}
+
+std::array<BYTE, 4 * veneer::kCursorSize * veneer::kCursorSize> ArrowColour() {
+    std::array<BYTE, 4 * veneer::kCursorSize * veneer::kCursorSize> colour{};
+    for (int y = 0; y < veneer::kArrowHeight; ++y) {
+        const char* row = veneer::kArrowRows[y];
+        for (int x = 0; row[x]; ++x)
+            if (row[x] == 'W')
+                std::memset(&colour[4 * (y * veneer::kCursorSize + x)], 0xFF, 3);
+    }
+    return colour;
+}
+
+} // namespace
+
+BOOL GetIconInfo(HCURSOR cursor, PICONINFO info) {
+    if (!info || !veneer::IsArrowCursor(cursor))
+        return FALSE;
+    const auto mask = ArrowMask();
+    const auto colour = ArrowColour();
+    HBITMAP hbmMask = CreateBitmap(veneer::kCursorSize, veneer::kCursorSize, 1, 1, mask.data());
+    HBITMAP hbmColor = CreateBitmap(veneer::kCursorSize, veneer::kCursorSize, 1, 32, colour.data());
+    if (!hbmMask || !hbmColor) {
+        if (hbmMask)
+            DeleteObject(hbmMask);
+        if (hbmColor)
+            DeleteObject(hbmColor);
+        return FALSE;
+    }
+    *info = ICONINFO{FALSE, 0, 0, hbmMask, hbmColor};
+    return TRUE;
+}
+
+BOOL GetIconInfo(HICON icon, PICONINFO info) {
+    // Cursors are the only icons there are.
+    return GetIconInfo(reinterpret_cast<HCURSOR>(icon), info);
+}

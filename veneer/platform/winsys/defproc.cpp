@@ -1,0 +1,152 @@
+// The default window procedure.
+#include <algorithm>
+#include <cstring>
+
+#include "veneer/platform/winsys/internal/wndcore.h"
+
+namespace veneer::core {
+namespace {
+
+constexpr std::uint32_t kFrameOuter = 0x000000;
+constexpr std::uint32_t kFrameInner = 0xC0C0C0;
+constexpr std::uint32_t kCaption = 0x000080;
+
+LRESULT CalcSize(HWND hwnd, WPARAM calcValid, LPARAM lParam) {
+    Window* w = Find(hwnd);
+    RECT* r = calcValid ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0]
+                        : reinterpret_cast<RECT*>(lParam);
+    if (!w || !r)
+        return 0;
+    const int t = FrameThickness(w->style);
+    r->left += t;
+    r->right -= t;
+    r->top += t + CaptionHeight(w->style);
+    r->bottom -= t;
+    r->right = std::max(r->right, r->left);
+    r->bottom = std::max(r->bottom, r->top);
+    return 0;
+}
+
+LRESULT HitTest(HWND hwnd, LPARAM lParam) {
+    Window* w = Find(hwnd);
+    if (!w)
+        return HTNOWHERE;
+    const POINT origin = WindowOrigin(*w);
+    const POINT pt{static_cast<SHORT>(LOWORD(lParam)) - origin.x,
+                   static_cast<SHORT>(HIWORD(lParam)) - origin.y};
+    if (!ContainsWindowPoint(*w, pt))
+        return HTNOWHERE;
+    if (PtInRect(&w->client, pt))
+        return HTCLIENT;
+    const int t = FrameThickness(w->style);
+    if (CaptionHeight(w->style) && pt.y >= t && pt.y < w->client.top)
+        return HTCAPTION;
+    return HTBORDER;
+}
+
+LRESULT GetText(Window& w, WPARAM max, LPARAM lParam) {
+    char* out = reinterpret_cast<char*>(lParam);
+    if (!out || max == 0)
+        return 0;
+    const std::size_t n = std::min<std::size_t>(w.text.size(), max - 1);
+    std::memcpy(out, w.text.data(), n);
+    out[n] = '\0';
+    return static_cast<LRESULT>(n);
+}
+
+LRESULT PosChanged(HWND hwnd, LPARAM lParam) {
+    const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
+    Window* w = Find(hwnd);
+    if (!pos || !w)
+        return 0;
+    if (!(pos->flags & SWP_NOMOVE))
+        Send(hwnd, WM_MOVE, 0,
+             MAKELPARAM(static_cast<WORD>(w->rect.left + w->client.left),
+                        static_cast<WORD>(w->rect.top + w->client.top)));
+    if (!(pos->flags & SWP_NOSIZE) && (w = Find(hwnd)) != nullptr)
+        Send(hwnd, WM_SIZE, SIZE_RESTORED,
+             MAKELPARAM(static_cast<WORD>(w->client.right - w->client.left),
+                        static_cast<WORD>(w->client.bottom - w->client.top)));
+    return 0;
+}
+
+} // namespace
+
+int FrameThickness(DWORD style) {
+    if (style & WS_THICKFRAME)
+        return 4;
+    if (style & WS_DLGFRAME)
+        return 3;
+    return (style & WS_BORDER) ? 1 : 0;
+}
+
+int CaptionHeight(DWORD style) {
+    return (style & WS_CAPTION) == WS_CAPTION ? 18 : 0;
+}
+
+void DrawFrame(Window& w) {
+    w.frameDirty = false;
+    Surface& s = *w.surface;
+    const int t = FrameThickness(w.style);
+    const int caption = CaptionHeight(w.style);
+    for (int y = 0; y < s.height; ++y) {
+        std::uint32_t* row = s.Row(y);
+        for (int x = 0; x < s.width; ++x) {
+            if (PtInRect(&w.client, POINT{x, y}))
+                continue;
+            const bool outer = x == 0 || y == 0 || x == s.width - 1 || y == s.height - 1;
+            const bool inCaption =
+                caption && y >= t && y < w.client.top && x >= t && x < s.width - t;
+            row[x] = outer ? kFrameOuter : inCaption ? kCaption : kFrameInner;
+        }
+    }
+}
+
+} // namespace veneer::core
+
+using namespace veneer::core;
+
+LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    Window* w = Find(hwnd);
+    if (!w)
+        return 0;
+    switch (message) {
+    case WM_NCCREATE: {
+        const auto* cs = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+        if (cs && cs->lpszName)
+            w->text = cs->lpszName;
+        return TRUE;
+    }
+    case WM_NCCALCSIZE:
+        return CalcSize(hwnd, wParam, lParam);
+    case WM_NCHITTEST:
+        return HitTest(hwnd, lParam);
+    case WM_NCPAINT:
+        DrawFrame(*w);
+        return 0;
+    case WM_NCACTIVATE:
+        return TRUE;
+    case WM_PAINT:
+        return DefaultPaint(hwnd);
+    case WM_ERASEBKGND:
+        return DefaultErase(hwnd, reinterpret_cast<HDC>(wParam));
+    case WM_SETTEXT:
+        w->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
+        return TRUE;
+    case WM_GETTEXT:
+        return GetText(*w, wParam, lParam);
+    case WM_GETTEXTLENGTH:
+        return static_cast<LRESULT>(w->text.size());
+    case WM_CLOSE:
+        DestroyWindow(hwnd);
+        return 0;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) != WA_INACTIVE && !(w->style & WS_DISABLED))
+            SetFocus(hwnd);
+        return 0;
+    case WM_WINDOWPOSCHANGED:
+        return PosChanged(hwnd, lParam);
+    default:
+        return 0;
+    }
+}

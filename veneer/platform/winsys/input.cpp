@@ -1,0 +1,280 @@
+// Input: raw events from the backend become mouse and keyboard messages when the queue
+// reaches them, so capture, hit testing and double clicks apply as of that moment.
+#include <cstdlib>
+
+#include "veneer/platform/backend/internal/backend.h"
+#include "veneer/platform/winsys/internal/wndcore.h"
+
+namespace veneer::core {
+namespace {
+
+std::deque<MSG>& Ready() {
+    static std::deque<MSG> ready;
+    return ready;
+}
+
+BYTE& AsyncKey(UINT vk) {
+    static BYTE keys[256] = {};
+    return keys[vk & 0xFF];
+}
+
+bool Down(UINT vk) {
+    return (S().keys[vk & 0xFF] & 0x80) != 0;
+}
+
+WPARAM KeyFlags() {
+    WPARAM flags = 0;
+    if (Down(VK_LBUTTON))
+        flags |= MK_LBUTTON;
+    if (Down(VK_RBUTTON))
+        flags |= MK_RBUTTON;
+    if (Down(VK_MBUTTON))
+        flags |= MK_MBUTTON;
+    if (Down(VK_SHIFT))
+        flags |= MK_SHIFT;
+    if (Down(VK_CONTROL))
+        flags |= MK_CONTROL;
+    return flags;
+}
+
+void SetKey(UINT vk, bool down) {
+    BYTE& k = S().keys[vk & 0xFF];
+    if (down && !(k & 0x80))
+        k ^= 0x01; // toggle state, as Caps Lock keeps it
+    k = static_cast<BYTE>(down ? (k | 0x80) : (k & ~0x80));
+}
+
+LPARAM Pack(POINT p) {
+    return MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y));
+}
+
+UINT ButtonMessage(UINT button, bool down) {
+    switch (button) {
+    case VK_LBUTTON:
+        return down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+    case VK_RBUTTON:
+        return down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+    default:
+        return down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+    }
+}
+
+// A second press of the same button on the same window, soon enough and near enough.
+bool IsDoubleClick(HWND target, UINT message, const InputEvent& ev) {
+    LastClick& last = S().lastClick;
+    const bool repeat = last.valid && last.hwnd == target && last.message == message &&
+                        ev.time - last.time <= S().doubleClickTime &&
+                        std::abs(ev.pt.x - last.pt.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+                        std::abs(ev.pt.y - last.pt.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+    if (repeat) {
+        // A third press starts a new pair.
+        last.valid = false;
+        return true;
+    }
+    last = LastClick{target, message, ev.time, ev.pt, true};
+    return false;
+}
+
+bool ConvertMouse(const InputEvent& ev, MSG* out) {
+    State& s = S();
+    if (ev.kind == InputEvent::Kind::Button)
+        SetKey(ev.code, ev.down);
+    HWND target = Find(s.capture) ? s.capture : nullptr;
+    LRESULT hit = HTCLIENT;
+    if (!target) {
+        target = WindowFromPoint(ev.pt);
+        if (!target || !IsWindowEnabled(target))
+            return false;
+        hit = Send(target, WM_NCHITTEST, 0, Pack(ev.pt));
+        if (!Find(target) || hit == HTNOWHERE || hit == HTTRANSPARENT || hit == HTERROR)
+            return false;
+    }
+    UINT message = WM_MOUSEMOVE;
+    if (ev.kind == InputEvent::Kind::Button) {
+        message = ButtonMessage(ev.code, ev.down);
+        if (ev.down && IsDoubleClick(target, message, ev)) {
+            Window* w = Find(target);
+            const bool wants = hit != HTCLIENT || (w->cls->desc.style & CS_DBLCLKS);
+            if (wants)
+                message += 2; // ...BUTTONDOWN -> ...BUTTONDBLCLK
+        }
+    }
+    if (hit == HTCLIENT) {
+        POINT client = ev.pt;
+        ScreenToClient(target, &client);
+        *out = MSG{target, message, KeyFlags(), Pack(client), ev.time, ev.pt};
+    } else {
+        *out = MSG{target,
+                   message - WM_MOUSEMOVE + WM_NCMOUSEMOVE,
+                   static_cast<WPARAM>(hit),
+                   Pack(ev.pt),
+                   ev.time,
+                   ev.pt};
+    }
+    return true;
+}
+
+bool ConvertKey(const InputEvent& ev, MSG* out) {
+    State& s = S();
+    const bool wasDown = Down(ev.code);
+    SetKey(ev.code, ev.down);
+    HWND target = Find(s.focus) ? s.focus : Find(s.active) ? s.active : nullptr;
+    if (!target)
+        return false;
+    const bool alt = Down(VK_MENU);
+    const bool sys = alt || ev.code == VK_MENU || ev.code == VK_F10;
+    const UINT message =
+        ev.down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
+    LPARAM lParam = 1;
+    if (alt)
+        lParam |= LPARAM{1} << 29;
+    if (wasDown)
+        lParam |= LPARAM{1} << 30;
+    if (!ev.down)
+        lParam |= LPARAM{1} << 31;
+    *out = MSG{target, message, ev.code, lParam, ev.time, s.cursor};
+    return true;
+}
+
+bool Convert(const InputEvent& ev, MSG* out) {
+    return ev.kind == InputEvent::Kind::Key ? ConvertKey(ev, out) : ConvertMouse(ev, out);
+}
+
+} // namespace
+
+bool TakeInputMessage(HWND filter, UINT low, UINT high, bool remove, MSG* out) {
+    State& s = S();
+    auto& ready = Ready();
+    while (ready.empty() && !s.input.empty()) {
+        const InputEvent ev = s.input.front();
+        s.input.pop_front();
+        MSG m;
+        if (Convert(ev, &m))
+            ready.push_back(m);
+    }
+    for (auto it = ready.begin(); it != ready.end(); ++it) {
+        const bool window = !filter || it->hwnd == filter || IsChild(filter, it->hwnd);
+        const bool range = (low == 0 && high == 0) || (it->message >= low && it->message <= high);
+        if (window && range) {
+            *out = *it;
+            if (remove)
+                ready.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+void ForgetWindowInput(HWND hwnd) {
+    std::erase_if(Ready(), [&](const MSG& m) { return m.hwnd == hwnd; });
+}
+
+void ResetInput() {
+    State& s = S();
+    s.input.clear();
+    Ready().clear();
+    for (BYTE& k : s.keys)
+        k = 0;
+    for (UINT vk = 0; vk < 256; ++vk)
+        AsyncKey(vk) = 0;
+    s.cursor = POINT{0, 0};
+}
+
+} // namespace veneer::core
+
+using namespace veneer::core;
+using veneer::CurrentBackend;
+
+namespace veneer {
+
+void InputMouseMove(int x, int y) {
+    State& s = S();
+    s.cursor = POINT{x, y};
+    s.input.push_back(InputEvent{InputEvent::Kind::Move, POINT{x, y}, 0, false, Now()});
+}
+
+void InputMouseButton(UINT button, bool down) {
+    if (button != VK_LBUTTON && button != VK_RBUTTON && button != VK_MBUTTON)
+        return;
+    State& s = S();
+    AsyncKey(button) = down ? 0x80 : 0;
+    s.input.push_back(InputEvent{InputEvent::Kind::Button, s.cursor, button, down, Now()});
+}
+
+void InputKey(UINT vk, bool down) {
+    if (vk == 0 || vk > 0xFF)
+        return;
+    State& s = S();
+    AsyncKey(vk) = down ? 0x80 : 0;
+    s.input.push_back(InputEvent{InputEvent::Kind::Key, s.cursor, vk, down, Now()});
+}
+
+} // namespace veneer
+
+SHORT GetKeyState(int vk) {
+    const BYTE k = S().keys[static_cast<UINT>(vk) & 0xFF];
+    return static_cast<SHORT>(((k & 0x80) ? 0x8000 : 0) | (k & 0x01));
+}
+
+SHORT GetAsyncKeyState(int vk) {
+    return static_cast<SHORT>((AsyncKey(static_cast<UINT>(vk)) & 0x80) ? 0x8000 : 0);
+}
+
+BOOL GetCursorPos(LPPOINT point) {
+    if (!point)
+        return FALSE;
+    *point = S().cursor;
+    return TRUE;
+}
+
+BOOL SetCursorPos(int x, int y) {
+    veneer::InputMouseMove(x, y);
+    return TRUE;
+}
+
+UINT GetDoubleClickTime() {
+    return S().doubleClickTime;
+}
+
+BOOL SetDoubleClickTime(UINT ms) {
+    S().doubleClickTime = ms ? ms : 500;
+    return TRUE;
+}
+
+HWND SetCapture(HWND hwnd) {
+    State& s = S();
+    if (!hwnd) {
+        HWND previous = s.capture;
+        ReleaseCapture();
+        return previous;
+    }
+    if (!Find(hwnd))
+        return nullptr;
+    HWND previous = s.capture;
+    if (previous == hwnd)
+        return previous;
+    s.capture = hwnd;
+    if (CurrentBackend().CaptureChanged)
+        CurrentBackend().CaptureChanged(hwnd);
+    if (Find(previous))
+        Send(previous, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
+    return previous;
+}
+
+BOOL ReleaseCapture() {
+    State& s = S();
+    HWND previous = s.capture;
+    if (!previous)
+        return TRUE;
+    s.capture = nullptr;
+    if (CurrentBackend().CaptureChanged)
+        CurrentBackend().CaptureChanged(nullptr);
+    if (Find(previous))
+        Send(previous, WM_CAPTURECHANGED, 0, 0);
+    return TRUE;
+}
+
+HWND GetCapture() {
+    State& s = S();
+    return Find(s.capture) ? s.capture : nullptr;
+}

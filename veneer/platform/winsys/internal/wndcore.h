@@ -1,0 +1,183 @@
+// Inside the window-system core: the window records and the state the core's files share.
+// Not part of the public surface.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "veneer/platform/gdi/surface.h"
+#include "veneer/platform/winsys/window.h"
+
+namespace veneer::core {
+
+struct WindowClass {
+    WNDCLASSA desc{};
+    std::string name;
+    std::string menuName;
+    ATOM atom = 0;
+};
+
+struct Window {
+    HWND handle = nullptr;
+    std::shared_ptr<WindowClass> cls; // kept alive while the window lives
+    WNDPROC proc = nullptr;
+    HWND parent = nullptr; // null for top-level windows
+    HWND owner = nullptr;
+    std::vector<HWND> children; // z-order, topmost first
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    UINT_PTR id = 0;
+    HINSTANCE instance = nullptr;
+    LONG_PTR userData = 0;
+    RECT rect{};   // in the parent's client coordinates (screen for top-level windows)
+    RECT client{}; // in window coordinates
+    std::string text;
+    HRGN region = nullptr; // window coordinates, owned
+    // The whole window, non-client part included. On the heap so that it can outlive the
+    // window while a device context still draws into it.
+    std::unique_ptr<Surface> surface = std::make_unique<Surface>();
+    HRGN update = nullptr; // client coordinates; null when nothing is invalid
+    bool erase = false;
+    bool frameDirty = false;
+    bool destroying = false;
+    unsigned paintsBegun = 0; // BeginPaint calls, to see whether a WM_PAINT was served
+};
+
+// A raw input event waiting in the queue.
+struct InputEvent {
+    enum class Kind { Move, Button, Key } kind;
+    POINT pt;
+    UINT code; // button or virtual key
+    bool down;
+    DWORD time;
+};
+
+struct Timer {
+    HWND hwnd;
+    UINT_PTR id;
+    UINT period;
+    DWORD due;
+    TIMERPROC proc;
+    std::uint64_t order;
+};
+
+struct LastClick {
+    HWND hwnd = nullptr;
+    UINT message = 0;
+    DWORD time = 0;
+    POINT pt{};
+    bool valid = false;
+};
+
+struct State {
+    std::unordered_map<HWND, std::unique_ptr<Window>> windows;
+    std::vector<HWND> topLevel; // z-order, topmost first
+    std::uintptr_t nextHandle = 0x10000;
+    std::deque<MSG> posted;
+    std::deque<InputEvent> input;
+    bool quit = false;
+    int quitCode = 0;
+    std::vector<Timer> timers;
+    std::uint64_t timerOrder = 0;
+    UINT_PTR nextThreadTimer = 0x8000;
+    HWND capture = nullptr;
+    HWND focus = nullptr;
+    HWND active = nullptr;
+    POINT cursor{};
+    BYTE keys[256] = {};
+    LastClick lastClick;
+    UINT doubleClickTime = 500;
+    DWORD messageTime = 0;
+    std::set<HWND> drawnOutsidePaint; // windows drawn on through GetDC, not yet presented
+    std::vector<std::unique_ptr<Surface>> retired; // surfaces of dead windows DCs may still use
+};
+
+State& S();
+// The live window behind a handle, or null for a null, stale or foreign handle.
+Window* Find(HWND hwnd);
+DWORD Now();
+SIZE ScreenSize();
+
+// The list a window's siblings live in (topLevel, or the parent's children).
+std::vector<HWND>& SiblingList(Window& w);
+HWND TopLevelOf(HWND hwnd);
+// Screen position of the window's top-left corner and of its client area's.
+POINT WindowOrigin(const Window& w);
+POINT ClientOrigin(const Window& w);
+// Visible itself and through every ancestor.
+bool ReallyVisible(const Window& w);
+// Window-coordinate hit test, honouring the region.
+bool ContainsWindowPoint(const Window& w, POINT windowPoint);
+
+LRESULT Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Classes.
+std::shared_ptr<WindowClass> LookupClass(LPCSTR name);
+void ResetClasses();
+
+// Windows.
+void InsertZ(Window& w, HWND after);
+
+// The framework above the core keeps its own map from windows to its objects. The core
+// cannot include it, so the framework installs these calls when the library loads; each may
+// be null.
+struct FrameworkHooks {
+    // A window record exists, before WM_NCCREATE: the object being created attaches to it.
+    void (*windowCreated)(HWND hwnd);
+    // The record is gone: whatever the framework keeps for the handle must go with it.
+    void (*windowGone)(HWND hwnd);
+    // The message loop's PreTranslateMessage chain; nonzero when the message was handled.
+    BOOL (*preTranslate)(MSG* msg);
+    // ResetWindowSystem ran.
+    void (*reset)();
+};
+void SetFrameworkHooks(const FrameworkHooks& hooks);
+const FrameworkHooks& Hooks();
+
+// Painting internals.
+void InvalidateWhole(Window& w, bool erase);
+void DropUpdate(Window& w);
+bool NeedsPaint(const Window& w);
+// The first window, in z-order and parents before children, that wants WM_PAINT.
+HWND FindPaintTarget(HWND filter);
+// Non-client frame: thickness of the border and height of the caption for a style.
+int FrameThickness(DWORD style);
+int CaptionHeight(DWORD style);
+// Draws the non-client frame straight into the window's surface.
+void DrawFrame(Window& w);
+// BeginPaint's first half: frame drawn, update area taken (validated) as the paint's clip
+// (client coordinates, caller owns it; never null) and its box and erase flag in paint.
+HRGN TakeUpdate(HWND hwnd, PAINTSTRUCT* paint);
+// The default handling of WM_PAINT and WM_ERASEBKGND.
+LRESULT DefaultPaint(HWND hwnd);
+LRESULT DefaultErase(HWND hwnd, HDC dc);
+
+// Timers.
+void KillTimersOf(HWND hwnd);
+// The earliest due time of any timer; false when there is none.
+bool NextTimerDue(DWORD* due);
+bool TakeDueTimer(HWND filter, bool remove, MSG* out);
+bool IsLiveTimerProc(HWND hwnd, UINT_PTR id, TIMERPROC proc);
+void ResetTimers();
+
+// Input internals.
+bool TakeInputMessage(HWND filter, UINT low, UINT high, bool remove, MSG* out);
+void ForgetWindowInput(HWND hwnd);
+void ResetInput();
+
+// Presentation notices to the backend.
+void NotifyChanged(HWND hwnd);
+void NotifyPresent(HWND hwnd, const RECT& dirtyClient);
+// Presents the windows drawn on outside painting.
+void FlushDrawn();
+// Makes GetDC and GetWindowDC reach the windows' surfaces (done at load and on reset).
+void InstallDCHooks();
+// Frees the surfaces of destroyed windows once no device context is left.
+void FreeRetiredSurfaces();
+
+} // namespace veneer::core
