@@ -16,7 +16,13 @@
 #include "veneer/resfile/vmkformat.h"
 #include "veneer/resfile/vmkinfo.h"
 
+#include "veneer/sprite/sprite.h"
+#include "veneer/sprite/spritelist.h"
+#include "veneer/sprite/spritemsg.h"
+#include "veneer/sprite/spritetext.h"
+
 #include "veneer/window/gmwapp.h"
+#include "veneer/window/gmwframe.h"
 #include "veneer/window/gmwerapp.h"
 #include "veneer/window/rtooltip.h"
 #include "veneer/window/timerwnd.h"

@@ -4,10 +4,8 @@
 
 #include "veneer/platform/base/api.h"
 #include "veneer/platform/framework/wnd.h"
+#include "veneer/sprite/spritemsg.h"
 
-// Posted to a registered window on every tick while the cursor is not over it; the second
-// parameter is the cursor in the window's client coordinates, x low and y high, 16 bits each.
-constexpr UINT WM_MOUSEOUTOFSCOPE = 0x0D29;
 
 class VENEER_API CTimerWnd : public CWnd {
 public:

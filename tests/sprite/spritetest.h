@@ -1,0 +1,114 @@
+// What the sprite and frame tests share: a sprite that records every call made to it, a
+// frame whose background and sprites are built in code, and pictures as rows of pixels.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "veneer/platform/backend/headless/desktop.h"
+#include "veneer/sprite/spritelist.h"
+#include "veneer/window/gmwapp.h"
+#include "veneer/window/gmwframe.h"
+
+namespace veneer::test {
+
+using Rows = std::vector<std::vector<std::uint32_t>>;
+constexpr DWORD kMagenta = 0x00FF00FF; // as COLORREF and as 0xRRGGBB alike
+
+// Every call, in order, as "<name>:<call>" (points as x,y).
+std::vector<std::string>& CallLog();
+std::vector<std::string> CallsOf(const std::string& name);
+
+class RecSprite : public CSprite {
+public:
+    static RecSprite* Make(const char* name);
+    std::string name;
+    std::vector<CRect> painted; // the rectangles PaintControl was given
+
+    int PaintControl(CDibEdit& dest, CRect& rect) override;
+    void OnLButtonDown(CPoint p, CRToolTip* t) override;
+    void OnLButtonUp(CPoint p) override;
+    void OnLButtonDblClk(CPoint p) override;
+    void OnRButtonDblClk(CPoint p) override;
+    void OnRButtonDown(CPoint p) override;
+    void OnRButtonUp(CPoint p) override;
+    void OnMouseMove(CPoint p, CRToolTip* t) override;
+    void OnLButtonUpNotMine(CPoint p) override;
+    void OnCaptureChanged() override;
+    void OnMouseNotOver(CRToolTip* t) override;
+    void SelfDestruct() override;
+
+    using CSprite::VisibleBitmapRect;
+
+protected:
+    RecSprite() = default;
+};
+
+// A text sprite that asks for the text pass and records it.
+class RecText : public CSpriteText {
+public:
+    static RecText* Make(const char* name);
+    std::string name;
+    int PaintControl(CDibEdit& dest, CRect& rect) override;
+    void PaintControlText(CDC& dc, CRect rect) override;
+    void SelfDestruct() override { delete this; }
+
+protected:
+    RecText() = default;
+};
+
+struct SpriteLayout {
+    const char* name;
+    CDibEdit* dib;
+    CPoint at;
+    DWORD key;
+    DWORD z;
+    bool text = false;
+};
+
+class TestFrame : public CGMWFrame {
+public:
+    CDibEdit* background = nullptr;
+    std::vector<SpriteLayout> layouts;
+    int allowPress = 1;
+    UINT acceleratorID = 0;
+    std::vector<CSprite*> sprites; // in the order of layouts
+    std::vector<UINT> commands;
+
+    int PrepareBackGroundnRegion() override;
+    int PrepareSprite() override;
+    UINT GetDefaultAcceleratorID() override { return acceleratorID; }
+    int LeftButtonDown(CSprite* hit) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+    using CGMWFrame::m_DibEditList;
+    using CGMWFrame::m_SpriteList;
+};
+
+class FrameTest : public ::testing::Test {
+public:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Creates the frame at (x, y) and paints it.
+    void Open(TestFrame& frame, int x = 100, int y = 50);
+    // A click in client coordinates of the frame.
+    void Press(const TestFrame& frame, int x, int y);
+    void Release(const TestFrame& frame, int x, int y);
+    void MoveTo(const TestFrame& frame, int x, int y);
+
+    // The current application object, which frames register with for mouse tracking.
+    std::optional<CGMWApp> app_;
+};
+
+// The window as the screen shows it, as rows of 0xRRGGBB.
+Rows ScreenArea(int x, int y, int w, int h);
+// The picture the frame must show, worked out pixel by pixel from the sources: the
+// background, then every visible sprite in z-order with its key-coloured pixels left out.
+Rows Expected(const CDibEdit& background, const std::vector<SpriteLayout>& layouts);
+
+} // namespace veneer::test
