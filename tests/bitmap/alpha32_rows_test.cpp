@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/bitmap/editfixtures.h"
+#include "tests/bitmap/simdlevels.h"
 #include "veneer/bitmap/internal/alpha32_rows.h"
 
 using namespace veneer::test;
@@ -19,7 +20,7 @@ BYTE Expected(int d, int s, int a) {
 }
 
 TEST(Alpha32Rows, LaneDivisionIsTheFloorForEveryProduct) {
-#if VENEER_ALPHA32_SSE2
+#if defined(__x86_64__)
     constexpr int kMaxProduct = 255 * 255;
     for (int p = 0; p <= kMaxProduct; p += 8) {
         alignas(16) std::array<std::uint16_t, 8> in{}, out{};
@@ -36,9 +37,12 @@ TEST(Alpha32Rows, LaneDivisionIsTheFloorForEveryProduct) {
 #endif
 }
 
+// The row kernel and the worker run at every SIMD level; each must give the formula's bytes.
+class Alpha32Levels : public AtSimdLevel<> {};
+
 // Every (d, s, a) triple: channel c of pixel k carries the pair 3k + c, and pixel k has alpha
 // (pass + k) mod 256, so neighbouring lanes of one group never share an alpha.
-TEST(Alpha32Rows, RowMatchesTheFormulaForEveryInput) {
+TEST_P(Alpha32Levels, RowMatchesTheFormulaForEveryInput) {
     constexpr std::size_t kPixels = (65536 + 2) / 3;
     std::vector<BYTE> dest(kPixels * 3), source(kPixels * 4);
     for (int pass = 0; pass < 256; ++pass) {
@@ -48,7 +52,7 @@ TEST(Alpha32Rows, RowMatchesTheFormulaForEveryInput) {
             source[k * 4 + c] = static_cast<BYTE>(t >> 8);
             source[k * 4 + 3] = static_cast<BYTE>(pass + k);
         }
-        veneer::alpha32::BlendRow(dest.data(), source.data(), kPixels);
+        veneer::alpha32::kKernels.Active().row(dest.data(), source.data(), kPixels);
         for (std::size_t t = 0; t < kPixels * 3; ++t) {
             const std::size_t k = t / 3;
             const int d = static_cast<BYTE>(t), s = static_cast<BYTE>(t >> 8);
@@ -62,7 +66,7 @@ TEST(Alpha32Rows, RowMatchesTheFormulaForEveryInput) {
 // Areas of many widths at various offsets inside larger random images, some reaching the
 // right edge and the last stored row: every destination byte outside the area (row padding
 // included) stays as it was, every one inside follows the formula, and the source is kept.
-TEST(Alpha32Rows, AreasChangeExactlyTheirOwnBytes) {
+TEST_P(Alpha32Levels, AreasChangeExactlyTheirOwnBytes) {
     std::mt19937 rng(31337);
     std::bitset<256> alphasSeen;
     std::vector<int> widths;
@@ -102,5 +106,7 @@ TEST(Alpha32Rows, AreasChangeExactlyTheirOwnBytes) {
     }
     EXPECT_TRUE(alphasSeen.all());
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, Alpha32Levels, ::testing::ValuesIn(kEveryLevel), LevelParamName);
 
 } // namespace

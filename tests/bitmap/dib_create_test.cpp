@@ -2,22 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/bmpbuilder.h"
+#include "tests/support/editaccess.h"
 
 using namespace veneer::test;
 
 namespace {
-
-// Opens the protected helpers to the tests.
-class DibHelpers : public CDib {
-public:
-    using CDib::CreatHalfToneTable;
-    using CDib::CreatHexColorTable;
-    using CDib::CreatMonoColorTable;
-    using CDib::FillIndexTypeBits;
-    using CDib::FillRGB16Bits;
-    using CDib::FillRGBBits;
-    using CDib::GetColorTableIndex;
-};
 
 DWORD Rgb(const RGBQUAD& q) {
     return static_cast<DWORD>(q.rgbRed) << 16 | q.rgbGreen << 8 | q.rgbBlue;
@@ -30,9 +19,9 @@ std::vector<BYTE> RowBytes(const CDib& dib, int row) {
 
 TEST(DibColorTables, AsTabulated) {
     RGBQUAD mono[2], hex[16], half[256];
-    DibHelpers::CreatMonoColorTable(mono);
-    DibHelpers::CreatHexColorTable(hex);
-    DibHelpers::CreatHalfToneTable(half);
+    EditAccess::CreatMonoColorTable(mono);
+    EditAccess::CreatHexColorTable(hex);
+    EditAccess::CreatHalfToneTable(half);
     EXPECT_EQ(Rgb(mono[0]), 0x000000u);
     EXPECT_EQ(Rgb(mono[1]), 0xFFFFFFu);
     const DWORD hexExpected[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080,
@@ -69,14 +58,14 @@ TEST(DibColorTables, AsTabulated) {
 
 TEST(DibColorTables, IndexLookupTakesFirstMatchElseZero) {
     RGBQUAD half[256];
-    DibHelpers::CreatHalfToneTable(half);
-    EXPECT_EQ(DibHelpers::GetColorTableIndex(half, RGB(0xFF, 0xFF, 0xFF), 256), 255);
+    EditAccess::CreatHalfToneTable(half);
+    EXPECT_EQ(EditAccess::GetColorTableIndex(half, RGB(0xFF, 0xFF, 0xFF), 256), 255);
     // 808080 stands at 248 only; C0C0C0 at 7.
-    EXPECT_EQ(DibHelpers::GetColorTableIndex(half, RGB(0x80, 0x80, 0x80), 256), 248);
-    EXPECT_EQ(DibHelpers::GetColorTableIndex(half, RGB(0x12, 0x34, 0x56), 256), 0);
-    EXPECT_EQ(DibHelpers::GetColorTableIndex(half, RGB(0xFF, 0xFF, 0xFF), 0), 0);
+    EXPECT_EQ(EditAccess::GetColorTableIndex(half, RGB(0x80, 0x80, 0x80), 256), 248);
+    EXPECT_EQ(EditAccess::GetColorTableIndex(half, RGB(0x12, 0x34, 0x56), 256), 0);
+    EXPECT_EQ(EditAccess::GetColorTableIndex(half, RGB(0xFF, 0xFF, 0xFF), 0), 0);
     // The colour value is 0x00BBGGRR: pure red is 0x0000FF.
-    EXPECT_EQ(DibHelpers::GetColorTableIndex(half, 0x0000FF, 256), 249);
+    EXPECT_EQ(EditAccess::GetColorTableIndex(half, 0x0000FF, 256), 249);
 }
 
 TEST(DibCreate, PixelsAndHeaderForEveryDepth) {
@@ -134,7 +123,7 @@ TEST(DibCreate, Masks565AndTables) {
 
     ASSERT_EQ(dib.Create(2, 2, 4, 0, 0), DIBERR_NONE);
     RGBQUAD hex[16];
-    DibHelpers::CreatHexColorTable(hex);
+    EditAccess::CreatHexColorTable(hex);
     EXPECT_EQ(0, std::memcmp(dib.GetColorTabAddress(), hex, sizeof hex));
 }
 
@@ -170,17 +159,17 @@ TEST(DibCreate, FailuresLeaveTheImage) {
 TEST(DibFill, HelpersWriteOnlyTheirBlock) {
     // A guard byte after the block must survive each fill.
     std::vector<BYTE> block(8 * 3 + 1, 0xAA);
-    DibHelpers::FillRGBBits(block.data(), 2, 3, RGB(1, 2, 3));
+    EditAccess::FillRGBBits(block.data(), 2, 3, RGB(1, 2, 3));
     EXPECT_EQ(block.back(), 0xAA);
     EXPECT_EQ((std::vector<BYTE>(block.begin(), block.begin() + 8)),
               (std::vector<BYTE>{3, 2, 1, 3, 2, 1, 0, 0}));
     std::fill(block.begin(), block.end(), 0xAA);
-    DibHelpers::FillRGB16Bits(block.data(), 3, 3, RGB(0xFF, 0, 0), DIBFMT_RGB555);
+    EditAccess::FillRGB16Bits(block.data(), 3, 3, RGB(0xFF, 0, 0), DIBFMT_RGB555);
     EXPECT_EQ(block.back(), 0xAA);
     EXPECT_EQ((std::vector<BYTE>(block.begin(), block.begin() + 8)),
               (std::vector<BYTE>{0x00, 0x7C, 0x00, 0x7C, 0x00, 0x7C, 0, 0}));
     std::fill(block.begin(), block.end(), 0xAA);
-    DibHelpers::FillIndexTypeBits(block.data(), 10, 6, 1, 1); // stride 4, 6 rows
+    EditAccess::FillIndexTypeBits(block.data(), 10, 6, 1, 1); // stride 4, 6 rows
     EXPECT_EQ(block.back(), 0xAA);
     EXPECT_EQ((std::vector<BYTE>(block.begin(), block.begin() + 4)),
               (std::vector<BYTE>{0xFF, 0xC0, 0, 0}));

@@ -169,7 +169,7 @@ TEST_F(DisplayTest, CreateDIBFromBitmapFailuresKeepTheImage) {
 
 TEST_F(DisplayTest, DibPalFromColourTablesAndTrueColour) {
     {
-        BmpSpec layout;
+        BmpLayout layout;
         layout.width = 4;
         layout.height = 2;
         layout.bitCount = 8;

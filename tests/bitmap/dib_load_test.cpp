@@ -16,7 +16,7 @@ DWORD LoadBytes(CDib& dib, const std::vector<BYTE>& bytes) {
 
 struct LoadCase {
     const char* name;
-    BmpSpec layout;
+    BmpLayout layout;
     int entries;        // colour entries of the loaded image
     int infoBlockBytes; // 40 + colour-entry size
 };
@@ -47,7 +47,7 @@ TEST_P(LoadEveryForm, KeepsHeaderTableAndBits) {
         c.layout.table
             ? *c.layout.table
             : DefaultTable(c.layout.bitCount,
-                           c.layout.header == BmpSpec::Header::Windows ? c.layout.clrUsed : 0);
+                           c.layout.header == BmpLayout::Header::Windows ? c.layout.clrUsed : 0);
     const BYTE* tab = reinterpret_cast<const BYTE*>(dib.GetColorTabAddress()) +
                       (h.biCompression == BI_BITFIELDS ? 12 : 0);
     for (int i = 0; i < c.entries; ++i) {
@@ -64,21 +64,21 @@ TEST_P(LoadEveryForm, KeepsHeaderTableAndBits) {
     EXPECT_EQ(0, std::memcmp(dib.GetBmpBitsAddress(), file.data() + offBits, bitsSize));
 }
 
-BmpSpec Win(int w, int h, int bits) {
-    BmpSpec s;
+BmpLayout Win(int w, int h, int bits) {
+    BmpLayout s;
     s.width = w;
     s.height = h;
     s.bitCount = bits;
     return s;
 }
 
-BmpSpec Core(int w, int h, int bits) {
-    BmpSpec s = Win(w, h, bits);
-    s.header = BmpSpec::Header::Core;
+BmpLayout Core(int w, int h, int bits) {
+    BmpLayout s = Win(w, h, bits);
+    s.header = BmpLayout::Header::Core;
     return s;
 }
 
-BmpSpec With(BmpSpec s, void (*f)(BmpSpec&)) {
+BmpLayout With(BmpLayout s, void (*f)(BmpLayout&)) {
     f(s);
     return s;
 }
@@ -88,11 +88,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LoadCase{"win1", Win(5, 3, 1), 2, 48}, LoadCase{"win4", Win(7, 2, 4), 16, 104},
         LoadCase{"win8", Win(3, 3, 8), 256, 1064}, LoadCase{"win555", Win(3, 2, 16), 0, 40},
-        LoadCase{"win565", With(Win(3, 2, 16), [](BmpSpec& s) { s.compression = 3; }), 0, 52},
+        LoadCase{"win565", With(Win(3, 2, 16), [](BmpLayout& s) { s.compression = 3; }), 0, 52},
         LoadCase{"win24", Win(5, 4, 24), 0, 40}, LoadCase{"win32", Win(2, 2, 32), 0, 40},
-        LoadCase{"win8_clrused16", With(Win(4, 2, 8), [](BmpSpec& s) { s.clrUsed = 16; }), 16, 104},
+        LoadCase{"win8_clrused16", With(Win(4, 2, 8), [](BmpLayout& s) { s.clrUsed = 16; }), 16,
+                 104},
         // The bits are found through bfOffBits, not at the end of the table.
-        LoadCase{"win8_gap", With(Win(4, 2, 8), [](BmpSpec& s) { s.gap = 10; }), 256, 1064},
+        LoadCase{"win8_gap", With(Win(4, 2, 8), [](BmpLayout& s) { s.gap = 10; }), 256, 1064},
         LoadCase{"core1", Core(9, 2, 1), 2, 48}, LoadCase{"core4", Core(3, 3, 4), 16, 104},
         LoadCase{"core8", Core(2, 2, 8), 256, 1064}, LoadCase{"core24", Core(3, 2, 24), 0, 40}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -111,7 +112,7 @@ TEST(DibLoad, CoreHeaderBecomesWindowsHeader) {
 }
 
 TEST(DibLoad, MasksOf565StandAtColorTableAddress) {
-    BmpSpec s = Win(2, 1, 16);
+    BmpLayout s = Win(2, 1, 16);
     s.compression = BI_BITFIELDS;
     CDibEdit dib;
     ASSERT_EQ(LoadBytes(dib, BuildBmp(s)), DIBERR_NONE);
@@ -150,7 +151,7 @@ protected:
 };
 
 TEST_F(LoadFailure, NotBmpType) {
-    BmpSpec s = Win(2, 2, 24);
+    BmpLayout s = Win(2, 2, 24);
     s.type = 0x4D43;
     EXPECT_EQ(LoadBytes(dib, BuildBmp(s)), DIBERR_NOTBMP);
     ExpectUnchanged();
@@ -167,7 +168,7 @@ TEST_F(LoadFailure, NeitherWindowsNorCoreHeader) {
 // A stream cut at any byte fails with DIBERR_FILEREAD: inside the file header, the info
 // header, the colour table and the bits.
 TEST_F(LoadFailure, ShortAtEveryStage) {
-    for (const BmpSpec& layout : {Win(3, 2, 8), Core(3, 2, 8), Win(3, 2, 24)}) {
+    for (const BmpLayout& layout : {Win(3, 2, 8), Core(3, 2, 8), Win(3, 2, 24)}) {
         const std::vector<BYTE> file = BuildBmp(layout);
         for (size_t cut = 0; cut < file.size(); ++cut) {
             // Cut data (the stream is shorter) and cut reads (the length still claims more).
@@ -184,16 +185,16 @@ TEST_F(LoadFailure, ShortAtEveryStage) {
 
 TEST_F(LoadFailure, BlocksLargerThanTheStreamAreRefusedBeforeAllocating) {
     // A colour table of 2^30 entries in a file of a few dozen bytes.
-    BmpSpec table = Win(2, 2, 8);
+    BmpLayout table = Win(2, 2, 8);
     table.clrUsed = 0x40000000;
     table.table = std::vector<RGBQUAD>(4);
     EXPECT_EQ(LoadBytes(dib, BuildBmp(table)), DIBERR_FILEREAD);
     // A 60000 x 60000 picture whose bits are not there.
-    BmpSpec bits = Win(60000, 1000, 24);
+    BmpLayout bits = Win(60000, 1000, 24);
     bits.bits = {1, 2, 3};
     EXPECT_EQ(LoadBytes(dib, BuildBmp(bits)), DIBERR_FILEREAD);
     // bfOffBits beyond the end of the stream.
-    BmpSpec off = Win(2, 2, 24);
+    BmpLayout off = Win(2, 2, 24);
     off.offBits = 0xFFFFFFF0;
     EXPECT_EQ(LoadBytes(dib, BuildBmp(off)), DIBERR_FILEREAD);
     ExpectUnchanged();
@@ -212,7 +213,7 @@ TEST_F(LoadFailure, SizesThatCannotBeAllocated) {
         {100000, 100000, 24},         // beyond the library's largest block
     };
     for (const auto& c : cases) {
-        BmpSpec s = Win(c.width, c.height, c.bitCount);
+        BmpLayout s = Win(c.width, c.height, c.bitCount);
         s.bits = std::vector<BYTE>(64, 0);
         EXPECT_EQ(LoadBytes(dib, BuildBmp(s)), DIBERR_NOMEMORY)
             << c.width << " x " << c.height << " x " << c.bitCount;
@@ -220,11 +221,12 @@ TEST_F(LoadFailure, SizesThatCannotBeAllocated) {
     ExpectUnchanged();
 }
 
-TEST_F(LoadFailure, ThrowingStreamPassesTheExceptionAndKeepsTheImage) {
+TEST_F(LoadFailure, ThrowingStreamFailsWithAReadErrorAndKeepsTheImage) {
     const std::vector<BYTE> file = BuildBmp(Win(2, 2, 24));
     CMemFile stream(file.data(), file.size());
     stream.SetReadThrowAt(60);
-    EXPECT_THROW(dib.Load(stream, TRUE), CFileException);
+    EXPECT_EQ(dib.Load(stream, TRUE), DIBERR_FILEREAD);
+    EXPECT_TRUE(stream.IsOpen());
     ExpectUnchanged();
 }
 
@@ -260,7 +262,7 @@ protected:
 };
 
 TEST_F(ResourceLoad, PackedDibByIdFromModuleAndCurrentModule) {
-    BmpSpec s = Win(3, 2, 8);
+    BmpLayout s = Win(3, 2, 8);
     const std::vector<BYTE> packed = BuildPackedDib(s);
     ASSERT_TRUE(veneer::AddBitmapResource(module, 101, packed.data(), packed.size()));
     CDibEdit dib;
@@ -277,9 +279,9 @@ TEST_F(ResourceLoad, PackedDibByIdFromModuleAndCurrentModule) {
 }
 
 TEST_F(ResourceLoad, ShortImageSizeGetsAFullZeroFilledBlock) {
-    BmpSpec s = Win(4, 4, 24); // stride 12, 48 bytes
+    BmpLayout s = Win(4, 4, 24); // stride 12, 48 bytes
     s.sizeImage = 20;
-    s.bits = PatternBits(20);
+    s.bits = PatternBits(48);
     const std::vector<BYTE> packed = BuildPackedDib(s);
     ASSERT_TRUE(veneer::AddBitmapResource(module, 7, packed.data(), packed.size()));
     CDibEdit dib;
@@ -290,17 +292,36 @@ TEST_F(ResourceLoad, ShortImageSizeGetsAFullZeroFilledBlock) {
         EXPECT_EQ(dib.GetBmpBitsAddress()[i], 0) << i;
 }
 
+// A resource must hold every pixel byte its width, height and depth announce, whatever
+// biSizeImage says: one that holds fewer is refused before anything is allocated (a few bytes
+// must not buy a block of hundreds of megabytes), and nothing is read beyond it.
 TEST_F(ResourceLoad, NothingIsReadBeyondTheResource) {
-    // biSizeImage claims more than the resource holds; the rest reads as zero.
-    BmpSpec s = Win(4, 4, 24);
-    s.sizeImage = 48;
-    s.bits = PatternBits(10);
-    const std::vector<BYTE> packed = BuildPackedDib(s);
-    ASSERT_TRUE(veneer::AddBitmapResource(module, 8, packed.data(), packed.size()));
-    CDibEdit dib;
-    ASSERT_EQ(dib.Load(module, 8), DIBERR_NONE);
-    EXPECT_EQ(0, std::memcmp(dib.GetBmpBitsAddress(), s.bits.data(), 10));
-    EXPECT_EQ(dib.GetBmpBitsAddress()[10], 0);
+    CDibEdit dib = DibFromRows(8, {{1, 2}});
+    const Snapshot before = Snap(dib);
+    const struct {
+        const char* name;
+        int width, height;
+        DWORD sizeImage;
+        size_t pixelBytes;
+    } cases[] = {
+        {"biSizeImage claims more than the resource holds", 4, 4, 48, 10},
+        {"one byte short of stride x height", 4, 4, 0, 47},
+        {"a small biSizeImage over a short block", 4, 4, 20, 20},
+        {"8192 x 8192 in a 64-byte resource", 8192, 8192, 0, 24},
+        {"the same with biSizeImage 1", 8192, 8192, 1, 24},
+    };
+    UINT id = 20;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BmpLayout s = Win(c.width, c.height, 24);
+        s.sizeImage = c.sizeImage;
+        s.bits = PatternBits(c.pixelBytes);
+        const std::vector<BYTE> packed = BuildPackedDib(s);
+        ASSERT_TRUE(veneer::AddBitmapResource(module, id, packed.data(), packed.size()));
+        EXPECT_EQ(dib.Load(module, id), DIBERR_LOADRESOURCE);
+        EXPECT_EQ(Snap(dib), before);
+        ++id;
+    }
 }
 
 TEST_F(ResourceLoad, Failures) {
@@ -319,7 +340,7 @@ TEST_F(ResourceLoad, Failures) {
     ASSERT_TRUE(veneer::AddBitmapResource(module, 3, core.data(), core.size()));
     EXPECT_EQ(dib.Load(module, 3), DIBERR_NOTWINDIB);
     // A negative height cannot be allocated.
-    BmpSpec topDown = Win(2, -2, 24);
+    BmpLayout topDown = Win(2, -2, 24);
     topDown.bits = std::vector<BYTE>(16);
     const std::vector<BYTE> td = BuildPackedDib(topDown);
     ASSERT_TRUE(veneer::AddBitmapResource(module, 4, td.data(), td.size()));

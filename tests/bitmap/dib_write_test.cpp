@@ -6,32 +6,12 @@
 #include <unistd.h>
 
 #include "tests/support/bmpbuilder.h"
+#include "tests/support/tempdir.h"
 
 using namespace veneer::test;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::vector<BYTE> ReadFileBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::vector<BYTE>(std::istreambuf_iterator<char>(in), {});
-}
-
-class TempDir : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("veneer-write-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    size_t FileCount() const {
-        return static_cast<size_t>(std::distance(fs::directory_iterator(dir), {}));
-    }
-    fs::path dir;
-};
 
 TEST(DibWrite, RoundTripEveryDepth) {
     struct {
@@ -102,7 +82,9 @@ TEST(DibWrite, EmptyImage) {
     EXPECT_FALSE(fs::exists("/tmp/never-written.bmp"));
 }
 
-TEST_F(TempDir, NamedFileRoundTripAndReplace) {
+using DibWriteFiles = TempDir;
+
+TEST_F(DibWriteFiles, NamedFileRoundTripAndReplace) {
     const fs::path path = dir / "picture.bmp";
     CDibEdit small = DibFromRows(24, {{0x123456}});
     ASSERT_EQ(small.WriteBmp(path.c_str()), static_cast<int>(DIBERR_NONE));
@@ -114,11 +96,11 @@ TEST_F(TempDir, NamedFileRoundTripAndReplace) {
     EXPECT_EQ(Snap(back).bits, Snap(big).bits);
 }
 
-TEST_F(TempDir, FailedNamedWriteLeavesTheOldFile) {
+TEST_F(DibWriteFiles, FailedNamedWriteLeavesTheOldFile) {
     const fs::path path = dir / "keep.bmp";
     CDibEdit dib = DibFromRows(24, {{0x123456}});
     ASSERT_EQ(dib.WriteBmp(path.c_str()), static_cast<int>(DIBERR_NONE));
-    const std::vector<BYTE> before = ReadFileBytes(path);
+    const std::vector<BYTE> before = ReadBytes(path);
 
     // A directory that cannot take the temporary file.
     fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
@@ -128,7 +110,7 @@ TEST_F(TempDir, FailedNamedWriteLeavesTheOldFile) {
     if (!root) {
         EXPECT_EQ(rc, static_cast<int>(DIBERR_FILEOPEN));
     }
-    EXPECT_EQ(ReadFileBytes(path), before);
+    EXPECT_EQ(ReadBytes(path), before);
     EXPECT_EQ(FileCount(), 1u);
 
     // The target is a directory: the rename fails after the data was written.
@@ -139,7 +121,7 @@ TEST_F(TempDir, FailedNamedWriteLeavesTheOldFile) {
     EXPECT_EQ(FileCount(), 2u) << "the temporary file is removed";
 }
 
-TEST_F(TempDir, FailedNamedWriteCreatesNothing) {
+TEST_F(DibWriteFiles, FailedNamedWriteCreatesNothing) {
     CDibEdit dib = DibFromRows(24, {{0x123456}});
     EXPECT_EQ(dib.WriteBmp((dir / "missing" / "x.bmp").c_str()), static_cast<int>(DIBERR_FILEOPEN));
     EXPECT_EQ(FileCount(), 0u);

@@ -3,15 +3,19 @@
 #include <random>
 
 #include "tests/bitmap/editfixtures.h"
+#include "tests/bitmap/simdlevels.h"
 
 using namespace veneer::test;
 
 namespace {
 
 // Random A and B (padding included) at every alpha and many widths, so that every tail
-// length of the vector loop occurs. Against the plain worker the SIMD one may differ only
-// where its rounding down departs from truncation toward zero: a < b with a remainder.
-TEST(AlphaBlendDirectSimd, MatchesThePlainWorkerUpToItsStatedRounding) {
+// length of the vector loop occurs, at every SIMD level. Against the plain worker the SIMD one
+// may differ only where its rounding down departs from truncation toward zero: a < b with a
+// remainder.
+class AlphaBlendDirectSimd : public AtSimdLevel<> {};
+
+TEST_P(AlphaBlendDirectSimd, MatchesThePlainWorkerUpToItsStatedRounding) {
     std::mt19937 rng(20240501);
     std::size_t differing = 0;
     for (int width = 1; width <= 70; ++width) {
@@ -45,7 +49,10 @@ TEST(AlphaBlendDirectSimd, MatchesThePlainWorkerUpToItsStatedRounding) {
     EXPECT_GT(differing, 1000u);
 }
 
-TEST(AlphaBlendDirectSimd, DispatchFollowsTheSwitch) {
+INSTANTIATE_TEST_SUITE_P(Levels, AlphaBlendDirectSimd, ::testing::ValuesIn(kEveryLevel),
+                         LevelParamName);
+
+TEST(AlphaBlendDirectSwitch, DispatchFollowsTheSwitch) {
     std::mt19937 rng(77);
     CDibEdit a = RandomDib(24, 9, 4, rng), b = RandomDib(24, 9, 4, rng);
     EditAccess plain(RandomDib(24, 9, 4, rng)), simd(RandomDib(24, 9, 4, rng));

@@ -220,7 +220,7 @@ TEST_P(CombineDibTest, AlphaSourceOnTwentyFourBits) {
 }
 
 TEST_P(CombineDibTest, ThreeImageFormKeepsTheBackgroundsShapeAndInputs) {
-    BmpSpec layout;
+    BmpLayout layout;
     layout.width = 5;
     layout.height = 3;
     layout.bitCount = 8;
@@ -278,7 +278,7 @@ TEST(GetColorFromPoint, ReadsEachDepth) {
         CDibEdit dib;
         DWORD want;
     };
-    BmpSpec layout;
+    BmpLayout layout;
     layout.bitCount = 8;
     layout.clrUsed = 4;
     layout.bits = {200, 0, 0, 0};
@@ -330,7 +330,7 @@ TEST(GetColorFromPoint, TopLeftIsTheLastStoredRowAndOutsideIsRefused) {
 }
 
 TEST(GetColorFromPoint, WorkersCheckTheirDepth) {
-    Workers d8{DibFromRows(8, {{1}})}, d24{DibFromRows(24, {{1}})};
+    EditAccess d8{DibFromRows(8, {{1}})}, d24{DibFromRows(24, {{1}})};
     DWORD out = 7;
     EXPECT_EQ(d24.Get8BitColorFromPoint(0, 0, &out), DIBERR_NOT8BIT);
     EXPECT_EQ(d8.Get16BitColorFromPoint(0, 0, &out), DIBERR_NOT16BIT);

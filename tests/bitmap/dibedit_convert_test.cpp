@@ -54,7 +54,7 @@ TEST_P(ConvertTest, PerPixelRules) {
 }
 
 TEST_P(ConvertTest, HeadersOfTheConvertedImage) {
-    BmpSpec layout;
+    BmpLayout layout;
     layout.width = 3;
     layout.height = 2;
     layout.bitCount = 8;
@@ -102,7 +102,7 @@ TEST_P(ConvertTest, HeadersOfTheConvertedImage) {
 TEST_P(ConvertTest, EightBitTablesAreReadSafely) {
     // Index 200 lies beyond a 4-entry table and reads as black; the entries' fourth byte
     // never shows.
-    BmpSpec layout;
+    BmpLayout layout;
     layout.width = 2;
     layout.bitCount = 8;
     layout.clrUsed = 4;

@@ -197,7 +197,7 @@ TEST(FilterDib, Failures) {
 }
 
 CDibEdit WithTable(int bitCount, std::vector<RGBQUAD> table) {
-    BmpSpec layout;
+    BmpLayout layout;
     layout.width = 2;
     layout.height = 2;
     layout.bitCount = bitCount;

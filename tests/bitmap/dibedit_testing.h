@@ -1,4 +1,4 @@
-// Shared by the editing tests: access to the protected workers, both SIMD switch settings,
+// Shared by the editing tests: the protected workers (EditAccess), both SIMD switch settings,
 // and images of random pixels.
 #pragma once
 
@@ -9,35 +9,10 @@
 #include <vector>
 
 #include "tests/support/bmpbuilder.h"
+#include "tests/support/editaccess.h"
 #include "veneer/platform/base/file.h"
 
 namespace veneer::test {
-
-// CDibEdit adds no data, so an image can be moved into this view of its workers.
-struct Workers : CDibEdit {
-    Workers() = default;
-    explicit Workers(CDibEdit&& dib) : CDibEdit(std::move(dib)) {}
-    using CDibEdit::Bit16To16BitPerPixel;
-    using CDibEdit::Bit16To16BitPerPixelMMX;
-    using CDibEdit::Bit16To24BitPerPixel;
-    using CDibEdit::Bit16To24BitPerPixelMMX;
-    using CDibEdit::Bit24To16BitPerPixel;
-    using CDibEdit::Bit24To16BitPerPixelMMX;
-    using CDibEdit::Bit8To16BitPerPixel;
-    using CDibEdit::Bit8To16BitPerPixelMMX;
-    using CDibEdit::Bit8To24BitPerPixel;
-    using CDibEdit::Bit8To24BitPerPixelMMX;
-    using CDibEdit::Combine16BitImage;
-    using CDibEdit::Combine16BitImageMMX;
-    using CDibEdit::Combine24BitImage;
-    using CDibEdit::Combine24BitImageMMX;
-    using CDibEdit::Combine8BitImage;
-    using CDibEdit::Combine8BitImageMMX;
-    using CDibEdit::Get16BitColorFromPoint;
-    using CDibEdit::Get24BitColorFromPoint;
-    using CDibEdit::Get32BitColorFromPoint;
-    using CDibEdit::Get8BitColorFromPoint;
-};
 
 // Runs a test once with the plain paths (0) and once with the SIMD ones (1), putting the
 // switch back afterwards.
@@ -59,7 +34,7 @@ inline std::string PathName(const ::testing::TestParamInfo<int>& info) {
 inline CDibEdit RandomDib(std::mt19937& rng, int bitCount, int width, int height,
                           const std::vector<std::uint32_t>& values, bool rgb565 = false,
                           DWORD entries = 0) {
-    BmpSpec layout;
+    BmpLayout layout;
     layout.width = width;
     layout.height = height;
     layout.bitCount = bitCount;

@@ -1,5 +1,5 @@
 // Fixtures for the editing tests: images with every byte (padding included) given or random,
-// and access to CDibEdit's protected workers.
+// and access to CDibEdit's protected workers (EditAccess).
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/support/bmpbuilder.h"
+#include "tests/support/editaccess.h"
 #include "veneer/platform/base/file.h"
 
 namespace veneer::test {
@@ -16,7 +17,7 @@ namespace veneer::test {
 // An image whose bits block is exactly `bits` (stride x height, bottom-up, padding included).
 inline CDibEdit DibFromBits(int bitCount, int width, int height, std::vector<BYTE> bits,
                             DWORD compression = BI_RGB) {
-    BmpSpec layout;
+    BmpLayout layout;
     layout.width = width;
     layout.height = height;
     layout.bitCount = bitCount;
@@ -80,30 +81,6 @@ public:
 
 private:
     int saved_;
-};
-
-// A CDibEdit whose protected workers the tests may call.
-class EditAccess : public CDibEdit {
-public:
-    EditAccess() = default;
-    explicit EditAccess(CDibEdit&& dib) { CDibEdit::operator=(std::move(dib)); }
-
-    using CDibEdit::AlphaBlend16;
-    using CDibEdit::AlphaBlend24;
-    using CDibEdit::AlphaBlend32;
-    using CDibEdit::AlphaBlendDirect16;
-    using CDibEdit::AlphaBlendDirect24;
-    using CDibEdit::AlphaBlendDirect24MMX;
-    using CDibEdit::Fade24BitDib;
-    using CDibEdit::FillIndexScanLine;
-    using CDibEdit::FillRGB16ScanLine;
-    using CDibEdit::FillRGBScanLine;
-    using CDibEdit::Join16BitVert;
-    using CDibEdit::Join24BitHorz;
-    using CDibEdit::Join8BitHorz;
-    using CDibEdit::Mask16BitImage50;
-    using CDibEdit::Mask24BitImage50;
-    using CDibEdit::Mask8BitImage50;
 };
 
 } // namespace veneer::test

@@ -1,12 +1,13 @@
 // Every SIMD twin against its plain worker on random images, at every SIMD level this
-// processor has: all bytes of the results must agree, padding included. The bits blocks are
-// allocated to their exact size, so the sanitizer catches any access past the last row.
+// processor has (the others are reported as skipped): all bytes of the results must agree,
+// padding included. The bits blocks are allocated to their exact size, so the sanitizer
+// catches any access past the last row.
 #include <cstring>
 #include <gtest/gtest.h>
 #include <random>
 
 #include "tests/bitmap/dibedit_testing.h"
-#include "veneer/platform/base/cpufeatures.h"
+#include "tests/bitmap/simdlevels.h"
 
 using namespace veneer::test;
 using veneer::SimdLevel;
@@ -20,19 +21,6 @@ std::vector<int> Widths() {
     for (int i : {127, 128, 129, 255, 1000, 1031})
         w.push_back(i);
     return w;
-}
-
-// Runs `body` at each SIMD level the processor offers, restoring the cap afterwards.
-template <typename Body>
-void AtEachLevel(Body body) {
-    for (SimdLevel level : {SimdLevel::Sse2, SimdLevel::Avx2}) {
-        const SimdLevel saved = veneer::SetSimdCeiling(level);
-        if (veneer::ActiveSimdLevel() == level) {
-            SCOPED_TRACE(level == SimdLevel::Avx2 ? "AVX2" : "SSE2");
-            body();
-        }
-        veneer::SetSimdCeiling(saved);
-    }
 }
 
 // Byte order of a 24-bit pixel for a colour value 0x00BBGGRR.
@@ -77,93 +65,92 @@ CDibEdit Make(std::mt19937& rng, const KeyedCase& c, int w, int h,
     return RandomDib(rng, c.bitCount, w, h, values, c.rgb565);
 }
 
-class CombineTwins : public ::testing::TestWithParam<KeyedCase> {};
+class CombineTwins : public AtSimdLevel<std::tuple<SimdLevel, KeyedCase>> {};
 
 TEST_P(CombineTwins, AgreeWithPlainWorkersByteForByte) {
-    const KeyedCase c = GetParam();
-    AtEachLevel([&] {
-        std::mt19937 rng(1234u + static_cast<unsigned>(c.bitCount) + (c.rgb565 ? 7u : 0u));
-        for (int w : Widths()) {
-            for (int variant = 0; variant < 4; ++variant) {
-                const bool present = variant & 1, transparent = variant & 2;
-                const int h = 1 + static_cast<int>(rng() % 4);
-                const int dw = w + static_cast<int>(rng() % 5),
-                          dh = h + static_cast<int>(rng() % 3);
-                const int sw = w + static_cast<int>(rng() % 5),
-                          sh = h + static_cast<int>(rng() % 3);
-                CDibEdit probe = Make(rng, c, sw, sh, {0});
-                auto [key, values] = KeyAndValues(rng, c, probe, present);
-                // The source's own table decides the 8-bit key index, so build it after the key.
-                CDibEdit source = Make(rng, c, sw, sh, values);
-                if (c.bitCount == 8)
-                    std::memcpy(source.GetColorTabAddress(), probe.GetColorTabAddress(), 1024);
-                const CDibEdit dest = Make(rng, c, dw, dh, values);
-                const int dl = static_cast<int>(rng() % (dw - w + 1));
-                const int dt = static_cast<int>(rng() % (dh - h + 1));
-                const int sl = static_cast<int>(rng() % (sw - w + 1));
-                const int st = static_cast<int>(rng() % (sh - h + 1));
-                const CRect dr(dl, dt, dl + w, dt + h), sr(sl, st, sl + w, st + h);
-                SCOPED_TRACE(::testing::Message() << "width " << w << " variant " << variant);
+    const KeyedCase c = std::get<1>(GetParam());
+    std::mt19937 rng(1234u + static_cast<unsigned>(c.bitCount) + (c.rgb565 ? 7u : 0u));
+    for (int w : Widths()) {
+        for (int variant = 0; variant < 4; ++variant) {
+            const bool present = variant & 1, transparent = variant & 2;
+            const int h = 1 + static_cast<int>(rng() % 4);
+            const int dw = w + static_cast<int>(rng() % 5), dh = h + static_cast<int>(rng() % 3);
+            const int sw = w + static_cast<int>(rng() % 5), sh = h + static_cast<int>(rng() % 3);
+            CDibEdit probe = Make(rng, c, sw, sh, {0});
+            auto [key, values] = KeyAndValues(rng, c, probe, present);
+            // The source's own table decides the 8-bit key index, so build it after the key.
+            CDibEdit source = Make(rng, c, sw, sh, values);
+            if (c.bitCount == 8)
+                std::memcpy(source.GetColorTabAddress(), probe.GetColorTabAddress(), 1024);
+            const CDibEdit dest = Make(rng, c, dw, dh, values);
+            const int dl = static_cast<int>(rng() % (dw - w + 1));
+            const int dt = static_cast<int>(rng() % (dh - h + 1));
+            const int sl = static_cast<int>(rng() % (sw - w + 1));
+            const int st = static_cast<int>(rng() % (sh - h + 1));
+            const CRect dr(dl, dt, dl + w, dt + h), sr(sl, st, sl + w, st + h);
+            SCOPED_TRACE(::testing::Message() << "width " << w << " variant " << variant);
 
-                Workers plain{CDibEdit(dest)}, simd{CDibEdit(dest)};
-                const Snapshot sourceBefore = Snap(source);
-                switch (c.bitCount) {
-                case 8:
-                    plain.Combine8BitImage(source, key, dr, sr, transparent);
-                    simd.Combine8BitImageMMX(source, key, dr, sr, transparent);
-                    break;
-                case 16:
-                    plain.Combine16BitImage(source, key, dr, sr, transparent);
-                    simd.Combine16BitImageMMX(source, key, dr, sr, transparent);
-                    break;
-                default:
-                    plain.Combine24BitImage(source, key, dr, sr, transparent);
-                    simd.Combine24BitImageMMX(source, key, dr, sr, transparent);
-                }
-                ASSERT_EQ(Snap(plain).bits, Snap(simd).bits);
-                ASSERT_EQ(Snap(source), sourceBefore);
-
-                // Three-image form: the whole new block, prefilled alike, must agree.
-                CDibEdit background(dest);
-                std::vector<BYTE> outPlain(background.GetBitsSize());
-                for (BYTE& b : outPlain)
-                    b = static_cast<BYTE>(rng());
-                std::vector<BYTE> outSimd = outPlain;
-                Workers target;
-                switch (c.bitCount) {
-                case 8:
-                    target.Combine8BitImage(background, source, outPlain.data(), key, dr, sr,
-                                            transparent);
-                    target.Combine8BitImageMMX(background, source, outSimd.data(), key, dr, sr,
-                                               transparent);
-                    break;
-                case 16:
-                    target.Combine16BitImage(background, source, outPlain.data(), key, dr, sr,
-                                             transparent);
-                    target.Combine16BitImageMMX(background, source, outSimd.data(), key, dr, sr,
-                                                transparent);
-                    break;
-                default:
-                    target.Combine24BitImage(background, source, outPlain.data(), key, dr, sr,
-                                             transparent);
-                    target.Combine24BitImageMMX(background, source, outSimd.data(), key, dr, sr,
-                                                transparent);
-                }
-                ASSERT_EQ(outPlain, outSimd);
-                // And the three-image result is the in-place result on a copy.
-                ASSERT_EQ(outPlain, Snap(plain).bits);
+            EditAccess plain{CDibEdit(dest)}, simd{CDibEdit(dest)};
+            const Snapshot sourceBefore = Snap(source);
+            switch (c.bitCount) {
+            case 8:
+                plain.Combine8BitImage(source, key, dr, sr, transparent);
+                simd.Combine8BitImageMMX(source, key, dr, sr, transparent);
+                break;
+            case 16:
+                plain.Combine16BitImage(source, key, dr, sr, transparent);
+                simd.Combine16BitImageMMX(source, key, dr, sr, transparent);
+                break;
+            default:
+                plain.Combine24BitImage(source, key, dr, sr, transparent);
+                simd.Combine24BitImageMMX(source, key, dr, sr, transparent);
             }
+            ASSERT_EQ(Snap(plain).bits, Snap(simd).bits);
+            ASSERT_EQ(Snap(source), sourceBefore);
+
+            // Three-image form: the whole new block, prefilled alike, must agree.
+            CDibEdit background(dest);
+            std::vector<BYTE> outPlain(background.GetBitsSize());
+            for (BYTE& b : outPlain)
+                b = static_cast<BYTE>(rng());
+            std::vector<BYTE> outSimd = outPlain;
+            EditAccess target;
+            switch (c.bitCount) {
+            case 8:
+                target.Combine8BitImage(background, source, outPlain.data(), key, dr, sr,
+                                        transparent);
+                target.Combine8BitImageMMX(background, source, outSimd.data(), key, dr, sr,
+                                           transparent);
+                break;
+            case 16:
+                target.Combine16BitImage(background, source, outPlain.data(), key, dr, sr,
+                                         transparent);
+                target.Combine16BitImageMMX(background, source, outSimd.data(), key, dr, sr,
+                                            transparent);
+                break;
+            default:
+                target.Combine24BitImage(background, source, outPlain.data(), key, dr, sr,
+                                         transparent);
+                target.Combine24BitImageMMX(background, source, outSimd.data(), key, dr, sr,
+                                            transparent);
+            }
+            ASSERT_EQ(outPlain, outSimd);
+            // And the three-image result is the in-place result on a copy.
+            ASSERT_EQ(outPlain, Snap(plain).bits);
         }
-    });
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, CombineTwins,
-                         ::testing::Values(KeyedCase{8, false}, KeyedCase{16, false},
-                                           KeyedCase{16, true}, KeyedCase{24, false}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.bitCount) +
-                                    (info.param.rgb565 ? "Bit565" : "Bit");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Depths, CombineTwins,
+    ::testing::Combine(::testing::ValuesIn(kVectorLevels),
+                       ::testing::Values(KeyedCase{8, false}, KeyedCase{16, false},
+                                         KeyedCase{16, true}, KeyedCase{24, false})),
+    [](const auto& info) {
+        const KeyedCase& c = std::get<1>(info.param);
+        return LevelName(std::get<0>(info.param)) + "_" + std::to_string(c.bitCount) +
+               (c.rgb565 ? "Bit565" : "Bit");
+    });
 
 enum class Conversion { From8To24, From16To24, From8To16, From24To16, From16To16 };
 
@@ -173,9 +160,9 @@ struct ConversionCase {
     int targetBits;
 };
 
-class ConversionTwins : public ::testing::TestWithParam<ConversionCase> {};
+class ConversionTwins : public AtSimdLevel<std::tuple<SimdLevel, ConversionCase>> {};
 
-DWORD RunConversion(Workers& dib, Conversion c, bool simd, BYTE* out, DWORD format) {
+DWORD RunConversion(EditAccess& dib, Conversion c, bool simd, BYTE* out, DWORD format) {
     switch (c) {
     case Conversion::From8To24:
         return simd ? dib.Bit8To24BitPerPixelMMX(out) : dib.Bit8To24BitPerPixel(out);
@@ -195,54 +182,55 @@ DWORD RunConversion(Workers& dib, Conversion c, bool simd, BYTE* out, DWORD form
 }
 
 TEST_P(ConversionTwins, AgreeWithPlainWorkersByteForByte) {
-    const ConversionCase c = GetParam();
-    AtEachLevel([&] {
-        std::mt19937 rng(99u + static_cast<unsigned>(c.conversion));
-        for (int w : Widths()) {
-            for (int variant = 0; variant < 4; ++variant) {
-                const bool rgb565 = variant & 1;
-                const DWORD format = variant & 2 ? DIBFMT_RGB565 : DIBFMT_RGB555;
-                // Small tables put most 8-bit indices beyond the entries.
-                const DWORD entries = variant & 2 ? 7 : 0;
-                const int h = 1 + static_cast<int>(rng() % 3);
-                Workers source{
-                    RandomDib(rng, c.sourceBits, w, h, RandomValues(rng, 40), rgb565, entries)};
-                SCOPED_TRACE(::testing::Message() << "width " << w << " variant " << variant);
-                std::vector<BYTE> outPlain(Stride(w, c.targetBits) * static_cast<unsigned>(h));
-                for (BYTE& b : outPlain)
-                    b = static_cast<BYTE>(rng());
-                std::vector<BYTE> outSimd = outPlain;
-                ASSERT_EQ(RunConversion(source, c.conversion, false, outPlain.data(), format),
-                          DIBERR_NONE);
-                ASSERT_EQ(RunConversion(source, c.conversion, true, outSimd.data(), format),
-                          DIBERR_NONE);
-                ASSERT_EQ(outPlain, outSimd);
+    const ConversionCase c = std::get<1>(GetParam());
+    std::mt19937 rng(99u + static_cast<unsigned>(c.conversion));
+    for (int w : Widths()) {
+        for (int variant = 0; variant < 4; ++variant) {
+            const bool rgb565 = variant & 1;
+            const DWORD format = variant & 2 ? DIBFMT_RGB565 : DIBFMT_RGB555;
+            // Small tables put most 8-bit indices beyond the entries.
+            const DWORD entries = variant & 2 ? 7 : 0;
+            const int h = 1 + static_cast<int>(rng() % 3);
+            EditAccess source{
+                RandomDib(rng, c.sourceBits, w, h, RandomValues(rng, 40), rgb565, entries)};
+            SCOPED_TRACE(::testing::Message() << "width " << w << " variant " << variant);
+            std::vector<BYTE> outPlain(Stride(w, c.targetBits) * static_cast<unsigned>(h));
+            for (BYTE& b : outPlain)
+                b = static_cast<BYTE>(rng());
+            std::vector<BYTE> outSimd = outPlain;
+            ASSERT_EQ(RunConversion(source, c.conversion, false, outPlain.data(), format),
+                      DIBERR_NONE);
+            ASSERT_EQ(RunConversion(source, c.conversion, true, outSimd.data(), format),
+                      DIBERR_NONE);
+            ASSERT_EQ(outPlain, outSimd);
 
-                if (c.conversion == Conversion::From16To16) {
-                    // In its own bits block, as the conversion uses it.
-                    Workers a{CDibEdit(source)}, b{CDibEdit(source)};
-                    a.Bit16To16BitPerPixel(a.GetBmpBitsAddress(), format);
-                    b.Bit16To16BitPerPixelMMX(b.GetBmpBitsAddress(), format);
-                    ASSERT_EQ(Snap(a).bits, Snap(b).bits);
-                }
+            if (c.conversion == Conversion::From16To16) {
+                // In its own bits block, as the conversion uses it.
+                EditAccess a{CDibEdit(source)}, b{CDibEdit(source)};
+                a.Bit16To16BitPerPixel(a.GetBmpBitsAddress(), format);
+                b.Bit16To16BitPerPixelMMX(b.GetBmpBitsAddress(), format);
+                ASSERT_EQ(Snap(a).bits, Snap(b).bits);
             }
         }
-    });
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Workers, ConversionTwins,
-                         ::testing::Values(ConversionCase{Conversion::From8To24, 8, 24},
-                                           ConversionCase{Conversion::From16To24, 16, 24},
-                                           ConversionCase{Conversion::From8To16, 8, 16},
-                                           ConversionCase{Conversion::From24To16, 24, 16},
-                                           ConversionCase{Conversion::From16To16, 16, 16}),
-                         [](const auto& info) {
-                             return "From" + std::to_string(info.param.sourceBits) + "To" +
-                                    std::to_string(info.param.targetBits);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Workers, ConversionTwins,
+    ::testing::Combine(::testing::ValuesIn(kVectorLevels),
+                       ::testing::Values(ConversionCase{Conversion::From8To24, 8, 24},
+                                         ConversionCase{Conversion::From16To24, 16, 24},
+                                         ConversionCase{Conversion::From8To16, 8, 16},
+                                         ConversionCase{Conversion::From24To16, 24, 16},
+                                         ConversionCase{Conversion::From16To16, 16, 16})),
+    [](const auto& info) {
+        const ConversionCase& c = std::get<1>(info.param);
+        return LevelName(std::get<0>(info.param)) + "_From" + std::to_string(c.sourceBits) + "To" +
+               std::to_string(c.targetBits);
+    });
 
 TEST(ConversionWorkers, RefuseTheWrongSourceDepth) {
-    Workers d8{DibFromRows(8, {{1}})}, d16{DibFromRows(16, {{1}})}, d24{DibFromRows(24, {{1}})};
+    EditAccess d8{DibFromRows(8, {{1}})}, d16{DibFromRows(16, {{1}})}, d24{DibFromRows(24, {{1}})};
     BYTE out[8] = {};
     for (bool simd : {false, true}) {
         EXPECT_EQ(RunConversion(d16, Conversion::From8To24, simd, out, 0), DIBERR_NOT8BIT);

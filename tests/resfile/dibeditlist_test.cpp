@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "resfile_fixtures.h"
-#include "tempdir.h"
+#include "tests/support/tempdir.h"
 #include "veneer/resfile/chunktags.h"
 
 using namespace veneer::test;
@@ -17,10 +17,10 @@ void Fill(CDibEditList& list) {
     list.AppendNode(NewNode(3, "three", SampleDib(1, 3)));
 }
 
-std::vector<EntrySpec> Entries(const CDibEditList& list) {
-    std::vector<EntrySpec> out;
+std::vector<EntryLayout> Entries(const CDibEditList& list) {
+    std::vector<EntryLayout> out;
     for (CDibEditNode* n = list.GetFirstNode(); n; n = list.GetNextNode(n))
-        out.push_back(EntrySpec::FromDib(n->GetID(), n->GetIDString(), *n));
+        out.push_back(EntryLayout::FromDib(n->GetID(), n->GetIDString(), *n));
     return out;
 }
 
@@ -188,7 +188,7 @@ TEST(DibEditList, TruncatedGroupKeepsTheNodesBeforeTheCut) {
     }
 
     // An entry with a zero-length block ends the group there.
-    std::vector<EntrySpec> entries = Entries(source);
+    std::vector<EntryLayout> entries = Entries(source);
     entries[1].headerLength = 0;
     CMemFile file = MemOf(BuildGroup("BMPG", entries));
     CDibEditList list;
@@ -205,7 +205,7 @@ TEST(DibEditList, RefreshByIdKeepsNodesAndNames) {
 
     const CDibEdit newOne = SampleDib(8, 5), three = SampleDib(4, 6);
     const SkinBytes group = BuildGroup(
-        "BMPG", {EntrySpec::FromDib(1, "renamed", newOne), EntrySpec::FromDib(3, "third", three)});
+        "BMPG", {EntryLayout::FromDib(1, "renamed", newOne), EntryLayout::FromDib(3, "third", three)});
     CMemFile file = MemOf(group);
     EXPECT_EQ(list.RefreshNodeFromFile(file, kChunkBMPG, FALSE), 2u);
     EXPECT_EQ(file.GetPosition(), group.Size());
@@ -222,8 +222,8 @@ TEST(DibEditList, RefreshByIdKeepsNodesAndNames) {
 TEST(DibEditList, RefreshCountsFailedEntriesAndGoesOn) {
     const CDibEdit dib = SampleDib(24, 4);
     // Entry 1 refreshes node 1 but is refused; entry 2 refreshes node 2.
-    std::vector<EntrySpec> entries = {EntrySpec::FromDib(1, "", dib),
-                                      EntrySpec::FromDib(2, "", dib)};
+    std::vector<EntryLayout> entries = {EntryLayout::FromDib(1, "", dib),
+                                      EntryLayout::FromDib(2, "", dib)};
     entries[0].pixelLength = 0;
     entries[0].pixels.clear();
     CDibEditList list;
@@ -237,7 +237,7 @@ TEST(DibEditList, RefreshCountsFailedEntriesAndGoesOn) {
 
     // A group that ends before the count says: the stream goes back to the group's start and
     // the entries handled so far are reported.
-    const SkinBytes group = BuildGroup("BMPG", {EntrySpec::FromDib(1, "", dib)}, 3);
+    const SkinBytes group = BuildGroup("BMPG", {EntryLayout::FromDib(1, "", dib)}, 3);
     CMemFile shortGroup = MemOf(group);
     EXPECT_EQ(list.RefreshNodeFromFile(shortGroup, kChunkBMPG, TRUE), 1u);
     EXPECT_EQ(shortGroup.GetPosition(), 0u);

@@ -29,7 +29,7 @@ TEST(DibEditNode, EntryLayoutAndRoundTripAtEveryDepth) {
 
         CMemFile file;
         const DWORD length = node.WriteChunk(file);
-        const SkinBytes expected = BuildEntry(EntrySpec::FromDib(0x1234, "button.face", node));
+        const SkinBytes expected = BuildEntry(EntryLayout::FromDib(0x1234, "button.face", node));
         EXPECT_EQ(file.Data(), expected.Bytes());
         EXPECT_EQ(length, expected.Size());
 
@@ -47,7 +47,7 @@ TEST(DibEditNode, EntryLayoutAndRoundTripAtEveryDepth) {
 // Cut inside or at the start of every field: the read fails where the data ends, the
 // bitmap stays, and the ID and ID string hold what arrived of them.
 TEST(DibEditNode, TruncatedEntryKeepsTheBitmap) {
-    const SkinBytes entry = BuildEntry(EntrySpec::FromDib(7, "face", SampleDib(8)));
+    const SkinBytes entry = BuildEntry(EntryLayout::FromDib(7, "face", SampleDib(8)));
     std::vector<size_t> cuts;
     for (const SkinField& f : entry.Fields()) {
         cuts.push_back(f.offset);
@@ -115,7 +115,7 @@ TEST(DibEditNode, TruncatedEntryKeepsTheBitmap) {
 
 TEST(DibEditNode, RefreshReplacesOnlyTheBitmap) {
     const CDibEdit fresh = SampleDib(4, 3);
-    const SkinBytes entry = BuildEntry(EntrySpec::FromDib(7, "new name", fresh));
+    const SkinBytes entry = BuildEntry(EntryLayout::FromDib(7, "new name", fresh));
     CDibEditNode node;
     Preload(node);
     CMemFile file(entry.Bytes().data(), entry.Size());
@@ -143,7 +143,7 @@ TEST(DibEditNode, UnusableEntriesAreRefused) {
     const std::vector<BYTE> pixels(veneer::DibBitsSize(5, 3, 24), 0x5A);
     auto entry = [](std::vector<BYTE> h, std::vector<BYTE> p,
                     std::optional<DWORD> headerLength = {}, std::optional<DWORD> pixelLength = {}) {
-        EntrySpec e;
+        EntryLayout e;
         e.header = std::move(h);
         e.pixels = std::move(p);
         e.headerLength = headerLength;
@@ -155,7 +155,7 @@ TEST(DibEditNode, UnusableEntriesAreRefused) {
     h8.resize(40); // no room for the colour table
     const struct Case {
         const char* what;
-        EntrySpec entry;
+        EntryLayout entry;
         const char* field;
         bool atEnd; // else just after the field
     } cases[] = {
@@ -210,8 +210,8 @@ TEST(DibEditNode, UnusableEntriesAreRefused) {
 
 TEST(DibEditNode, LongerBlocksAreAcceptedAndWrittenBackExact) {
     const CDibEdit dib = SampleDib(8);
-    EntrySpec layout = EntrySpec::FromDib(3, "x", dib);
-    const EntrySpec exact = layout;
+    EntryLayout layout = EntryLayout::FromDib(3, "x", dib);
+    const EntryLayout exact = layout;
     layout.header.resize(layout.header.size() + 6, 0xEE);
     layout.pixels.resize(layout.pixels.size() + 9, 0xEE);
     const SkinBytes entry = BuildEntry(layout);
@@ -251,7 +251,7 @@ TEST(DibEditNode, IdStrings) {
     for (const auto& [stored, length, readBack] :
          {std::tuple{std::string("ab\0cd", 5), std::optional<BYTE>{}, "ab"},
           std::tuple{std::string(), std::optional<BYTE>{0}, ""}}) {
-        EntrySpec layout = EntrySpec::FromDib(1, stored, dib);
+        EntryLayout layout = EntryLayout::FromDib(1, stored, dib);
         layout.idLength = length;
         SkinBytes entry = BuildEntry(layout);
         std::vector<BYTE> bytes = entry.Bytes();

@@ -1,11 +1,12 @@
-// veneer-skin info against skin files the library wrote.
+// veneer-skin info against skin files the library wrote, whole or ending after any chunk, and
+// files cut short.
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
-#include <sys/wait.h>
 
 #include "resfile_fixtures.h"
-#include "tempdir.h"
+#include "tests/support/tempdir.h"
+#include "tests/support/toolrun.h"
 #include "veneer/resfile/vmkformat.h"
 #include "veneer/resfile/vmkinfo.h"
 
@@ -13,33 +14,8 @@ using namespace veneer::test;
 
 namespace {
 
-struct ToolRun {
-    int status;
-    std::string out, err;
-};
-
-std::string Capture(const std::string& command, int& status) {
-    std::string text;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) {
-        ADD_FAILURE() << "cannot run " << command;
-        return text;
-    }
-    char buf[4096];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;)
-        text.append(buf, n);
-    const int raw = ::pclose(pipe);
-    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return text;
-}
-
 ToolRun SkinInfo(const std::string& path) {
-    const std::string tool = std::string("'") + VENEER_SKIN_TOOL + "' info '" + path + "'";
-    ToolRun r;
-    int ignored;
-    r.out = Capture(tool + " 2>/dev/null", r.status);
-    r.err = Capture(tool + " 2>&1 >/dev/null", ignored);
-    return r;
+    return RunTool(VENEER_SKIN_TOOL, {"info", path});
 }
 
 class SkinTool : public TempDir {
@@ -58,35 +34,52 @@ protected:
         globals.AppendNode(NewNode(10, "background", SampleDib(24, 1, 7, 4)));
         globals.AppendNode(NewNode(11, "button", SampleDib(8, 2)));
 
-        path = Path("skin.vmk");
-        CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
-        CVMKFormat format(file);
-        ASSERT_EQ(format.InitSaveVMKFFile(), 1);
-        DWORD written = format.SaveInfoVMKFFile(info) + 4;
-        written += format.SaveGlobalBMPVMKFFile(globals);
-        const SkinBytes design = EmptyDesignGroup();
-        file.Write(design.Bytes().data(), static_cast<UINT>(design.Size()));
-        written += static_cast<DWORD>(design.Size());
-        ASSERT_EQ(format.EndSaveVMKFFile(written), 1);
+        path = Write("skin.vmk", kDesigns);
         bytes = ReadBytes(path);
+    }
+
+    // How far a file goes: the chunks up to this one are written whole, none after it.
+    enum Last { kHeader, kInfo, kGlobals, kDesigns };
+
+    // The fixture's skin written by the library's writers up to last, as an application with
+    // nothing more to say writes it. Without globals the list is empty, and so the writer
+    // writes no group.
+    std::string Write(const char* name, Last last, bool withGlobals = true) {
+        const std::string file = Path(name);
+        CFile out(file.c_str(), CFile::modeCreate | CFile::modeWrite);
+        CVMKFormat format(out);
+        EXPECT_EQ(format.InitSaveVMKFFile(), 1);
+        DWORD written = 0;
+        if (last >= kInfo)
+            written += format.SaveInfoVMKFFile(info) + 4;
+        CDibEditList none;
+        if (last >= kGlobals)
+            written += format.SaveGlobalBMPVMKFFile(withGlobals ? globals : none);
+        if (last >= kDesigns) {
+            const SkinBytes design = EmptyDesignGroup();
+            out.Write(design.Bytes().data(), static_cast<UINT>(design.Size()));
+            written += static_cast<DWORD>(design.Size());
+        }
+        EXPECT_EQ(format.EndSaveVMKFFile(written), 1);
+        return file;
     }
 
     // Where the builder puts each field of the same skin.
     size_t At(const char* field) const {
-        std::vector<EntrySpec> entries;
+        std::vector<EntryLayout> entries;
         for (CDibEditNode* n = globals.GetFirstNode(); n; n = globals.GetNextNode(n))
-            entries.push_back(EntrySpec::FromDib(n->GetID(), n->GetIDString(), *n));
-        InfoSpec layout{1,
-                        2,
-                        3,
-                        1033,
-                        1200,
-                        info.GetEngineDesc(),
-                        info.GetAppDesc(),
-                        info.GetDateDesc(),
-                        info.GetCopyrightDesc(),
-                        info.GetDesignerDesc(),
-                        info.GetCommentDesc()};
+            entries.push_back(EntryLayout::FromDib(n->GetID(), n->GetIDString(), *n));
+        InfoFields layout{1,
+                          2,
+                          3,
+                          1033,
+                          1200,
+                          info.GetEngineDesc(),
+                          info.GetAppDesc(),
+                          info.GetDateDesc(),
+                          info.GetCopyrightDesc(),
+                          info.GetDesignerDesc(),
+                          info.GetCommentDesc()};
         const SkinBytes skin = BuildSkin(layout, &entries, EmptyDesignGroup());
         EXPECT_EQ(skin.Bytes(), bytes);
         return skin.Field(field).offset;
@@ -100,15 +93,12 @@ protected:
 
 } // namespace
 
-TEST_F(SkinTool, ListsWhatTheLibraryWrote) {
-    const ToolRun r = SkinInfo(path);
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, "");
+// Every file the library's writers make is whole, wherever it ends: the tool lists each chunk
+// there is and says which are absent.
+TEST_F(SkinTool, ListsWhatTheLibraryWroteWhereverTheFileEnds) {
     const size_t group = At("group tag"), design = At("design tag");
-    char expected[2048];
-    std::snprintf(expected, sizeof expected,
-                  "%s: %zu bytes\n"
-                  "header: VMKF, %zu bytes follow (the file has %zu)\n"
+    char infoText[1024], globalsText[1024], designText[256];
+    std::snprintf(infoText, sizeof infoText,
                   "info chunk at offset 8, %zu bytes\n"
                   "  version          1.2, build 3\n"
                   "  language         1033, sub-code 1200\n"
@@ -117,14 +107,52 @@ TEST_F(SkinTool, ListsWhatTheLibraryWrote) {
                   "  date             \"Friday, March 05, 2010\"\n"
                   "  copyright        \"Copyright (C) 2010\"\n"
                   "  designer         \"Unknown\"\n"
-                  "  comment          \"two bitmaps\"\n"
+                  "  comment          \"two bitmaps\"\n",
+                  group - 16);
+    std::snprintf(globalsText, sizeof globalsText,
                   "global bitmap group at offset %zu, %zu bytes, 2 entries\n"
                   "  entry 1 at offset %zu: ID 10 \"background\", 7 x 4, 24 bits per pixel\n"
-                  "  entry 2 at offset %zu: ID 11 \"button\", 5 x 3, 8 bits per pixel\n"
-                  "design group at offset %zu, 4 bytes (designs not listed)\n",
-                  path.c_str(), bytes.size(), bytes.size() - 8, bytes.size() - 8, group - 16, group,
-                  design - group - 8, At("entry 1: ID"), At("entry 2: ID"), design);
-    EXPECT_EQ(r.out, expected);
+                  "  entry 2 at offset %zu: ID 11 \"button\", 5 x 3, 8 bits per pixel\n",
+                  group, design - group - 8, At("entry 1: ID"), At("entry 2: ID"));
+    std::snprintf(designText, sizeof designText,
+                  "design group at offset %zu, 4 bytes (designs not listed)\n", design);
+    const std::string designAfterInfo =
+        "design group at offset " + std::to_string(group) + ", 4 bytes (designs not listed)\n";
+    const struct {
+        const char* what;
+        Last last;
+        bool withGlobals;
+        size_t size;
+        std::string listing; // after the two header lines
+    } cases[] = {
+        {"header only", kHeader, true, 8,
+         "info chunk: none (the file ends after the header)\n"
+         "global bitmap group: none (the file ends after the header)\n"
+         "design group: none (the file ends after the header)\n"},
+        {"header and info", kInfo, true, group,
+         std::string(infoText) + "global bitmap group: none (the file ends after the info chunk)\n"
+                                 "design group: none (the file ends after the info chunk)\n"},
+        {"no global bitmaps", kGlobals, false, group,
+         std::string(infoText) + "global bitmap group: none (the file ends after the info chunk)\n"
+                                 "design group: none (the file ends after the info chunk)\n"},
+        {"no design group", kGlobals, true, design,
+         std::string(infoText) + globalsText +
+             "design group: none (the file ends after the global bitmap group)\n"},
+        {"designs without global bitmaps", kDesigns, false, group + 12,
+         std::string(infoText) + "global bitmap group: none\n" + designAfterInfo},
+        {"whole", kDesigns, true, bytes.size(), std::string(infoText) + globalsText + designText},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = Write("ends.vmk", c.last, c.withGlobals);
+        ASSERT_EQ(ReadBytes(file).size(), c.size);
+        const ToolRun r = SkinInfo(file);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out, file + ": " + std::to_string(c.size) + " bytes\nheader: VMKF, " +
+                             std::to_string(c.size - 8) + " bytes follow (the file has " +
+                             std::to_string(c.size - 8) + ")\n" + c.listing);
+    }
 }
 
 TEST_F(SkinTool, SaysWhereABrokenFileStops) {
@@ -151,6 +179,29 @@ TEST_F(SkinTool, SaysWhereABrokenFileStops) {
         {"no design group", bytes.size(), At("design tag"), "CTRL",
          "unreadable from offset " + std::to_string(At("design tag")) +
              " (design group, tag): is \"CTRL\", not \"DSNG\""},
+        // Chunks cut short: a file that stops inside a chunk, even inside its first field.
+        {"header size cut", 6, 0, nullptr,
+         "unreadable from offset 4 (header, size): the file ends after 2 of its 4 bytes"},
+        {"magic alone", 4, 0, nullptr,
+         "unreadable from offset 4 (header, size): the file ends after 0 of its 4 bytes"},
+        {"info tag cut", 10, 0, nullptr,
+         "unreadable from offset 8 (info chunk, tag): the file ends after 2 of its 4 bytes"},
+        {"info size cut", At("info size") + 1, 0, nullptr,
+         "unreadable from offset " + std::to_string(At("info size")) +
+             " (info chunk, info size): the file ends after 1 of its 4 bytes"},
+        {"next tag cut", At("group tag") + 3, 0, nullptr,
+         "unreadable from offset " + std::to_string(At("group tag")) +
+             " (global bitmap group or design group, tag): the file ends after 3 of its 4 "
+             "bytes"},
+        {"group count cut", At("count") + 2, 0, nullptr,
+         "unreadable from offset " + std::to_string(At("count")) +
+             " (global bitmap group, count): the file ends after 2 of its 4 bytes"},
+        {"design size cut", At("design size") + 1, 0, nullptr,
+         "unreadable from offset " + std::to_string(At("design size")) +
+             " (design group, size): the file ends after 1 of its 4 bytes"},
+        {"designs cut", bytes.size() - 1, 0, nullptr,
+         "unreadable from offset " + std::to_string(At("design count")) +
+             " (design group, designs): the size field announces 4 bytes, but only 3 remain"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

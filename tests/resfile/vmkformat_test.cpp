@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "resfile_fixtures.h"
-#include "tempdir.h"
+#include "tests/support/tempdir.h"
 #include "veneer/resfile/chunktags.h"
 #include "veneer/resfile/vmkformat.h"
 #include "veneer/resfile/vmkinfo.h"
@@ -10,8 +10,8 @@ using namespace veneer::test;
 
 namespace {
 
-InfoSpec SampleInfo() {
-    InfoSpec s;
+InfoFields SampleInfo() {
+    InfoFields s;
     s.major = 1;
     s.minor = 2;
     s.build = 3;
@@ -29,10 +29,10 @@ void FillGlobals(CDibEditList& list) {
     list.AppendNode(NewNode(11, "button", SampleDib(8, 2)));
 }
 
-std::vector<EntrySpec> Entries(const CDibEditList& list) {
-    std::vector<EntrySpec> out;
+std::vector<EntryLayout> Entries(const CDibEditList& list) {
+    std::vector<EntryLayout> out;
     for (CDibEditNode* n = list.GetFirstNode(); n; n = list.GetNextNode(n))
-        out.push_back(EntrySpec::FromDib(n->GetID(), n->GetIDString(), *n));
+        out.push_back(EntryLayout::FromDib(n->GetID(), n->GetIDString(), *n));
     return out;
 }
 
@@ -62,7 +62,7 @@ void ExpectReadsBack(CVMKFormat& format, const CVMKInfo& info, const CDibEditLis
     CDibEditList list;
     EXPECT_EQ(format.ParseGlobalBMP(list), globals ? globals->GetCount() : 0u);
     if (globals) {
-        const std::vector<EntrySpec> got = Entries(list), want = Entries(*globals);
+        const std::vector<EntryLayout> got = Entries(list), want = Entries(*globals);
         ASSERT_EQ(got.size(), want.size());
         for (size_t i = 0; i < got.size(); ++i)
             EXPECT_EQ(BuildEntry(got[i]).Bytes(), BuildEntry(want[i]).Bytes()) << i;
@@ -150,7 +150,7 @@ TEST(VMKFormat, WholeSkinRoundTripThroughMemory) {
         SCOPED_TRACE(withGlobals);
         CMemFile file;
         WriteSkin(file, info, withGlobals ? &globals : nullptr);
-        const std::vector<EntrySpec> entries = Entries(globals);
+        const std::vector<EntryLayout> entries = Entries(globals);
         const SkinBytes expected =
             BuildSkin(SampleInfo(), withGlobals ? &entries : nullptr, EmptyDesignGroup());
         EXPECT_EQ(file.Data(), expected.Bytes());
@@ -178,7 +178,7 @@ TEST_F(VMKFormatFiles, WholeSkinRoundTripThroughANamedFile) {
     CString name;
     EXPECT_EQ(format.GetFilePath(name), 1);
     EXPECT_EQ(std::filesystem::path(name.GetString()), std::filesystem::canonical(path));
-    const std::vector<EntrySpec> entries = Entries(globals);
+    const std::vector<EntryLayout> entries = Entries(globals);
     ExpectReadsBack(
         format, info, &globals,
         BuildSkin(SampleInfo(), &entries, EmptyDesignGroup()).Field("design tag").offset);
@@ -309,4 +309,33 @@ TEST_F(VMKFormatFiles, OwnershipIsNeverShared) {
     EXPECT_FALSE(target.IsMyFile());
     EXPECT_TRUE(held->IsOpen());
     EXPECT_EQ(held->GetLength(), 8u);
+}
+
+// A frame's view of the application's file (CVMKFormat(*owner.GetFilePtr())) taken over by
+// the owner: whichever way it is written, the file stays open and owned, and reading goes on.
+TEST_F(VMKFormatFiles, TakingOverAViewOfTheOwnFileKeepsItOpen) {
+    const std::string a = Path("a.vmk");
+    WriteBytes(a, {'V', 'M', 'K', 'F', 0, 0, 0, 0});
+    const struct {
+        const char* name;
+        void (*takeOver)(CVMKFormat& owner, CVMKFormat& view);
+        bool viewKeepsTheFile;
+    } ways[] = {
+        {"assignment", [](CVMKFormat& owner, CVMKFormat& view) { owner = view; }, true},
+        {"CopyNKill", [](CVMKFormat& owner, CVMKFormat& view) { owner.CopyNKill(view); }, false},
+        {"move", [](CVMKFormat& owner, CVMKFormat& view) { owner = std::move(view); }, false},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        CVMKFormat owner(a.c_str());
+        CFile* file = owner.GetFilePtr();
+        ASSERT_NE(file, nullptr);
+        CVMKFormat view(*file);
+        way.takeOver(owner, view);
+        EXPECT_EQ(owner.GetFilePtr(), file);
+        EXPECT_TRUE(owner.IsMyFile());
+        EXPECT_EQ(owner.InitVerifyVMKFFile(), 1);
+        EXPECT_EQ(view.GetFilePtr(), way.viewKeepsTheFile ? file : nullptr);
+        EXPECT_FALSE(view.IsMyFile());
+    }
 }

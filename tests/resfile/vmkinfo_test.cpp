@@ -7,6 +7,7 @@
 
 #include "resfile_fixtures.h"
 #include "tests/support/skinbuilder.h"
+#include "tests/support/tempdir.h"
 #include "veneer/platform/base/ctime.h"
 #include "veneer/resfile/vmkinfo.h"
 
@@ -14,8 +15,8 @@ using namespace veneer::test;
 
 namespace {
 
-InfoSpec SampleSpec() {
-    InfoSpec s;
+InfoFields SampleFields() {
+    InfoFields s;
     s.major = 3;
     s.minor = 14;
     s.build = 159;
@@ -54,11 +55,11 @@ TEST(VMKInfo, DefaultsAndFreshChunk) {
                                         1,   0,   1,   0,    1,    0,    1,    0, 0};
     EXPECT_EQ(file.Data(), expected);
     EXPECT_EQ(file.GetPosition(), expected.size());
-    EXPECT_EQ(file.Data(), BuildInfo(InfoSpec{}).Bytes());
+    EXPECT_EQ(file.Data(), BuildInfo(InfoFields{}).Bytes());
 }
 
 TEST(VMKInfo, SavedChunkMatchesTheLayoutAndReadsBack) {
-    const InfoSpec layout = SampleSpec();
+    const InfoFields layout = SampleFields();
     CVMKInfo info = InfoFrom(layout);
     CMemFile file;
     const BYTE prefix[3] = {7, 7, 7};
@@ -72,9 +73,9 @@ TEST(VMKInfo, SavedChunkMatchesTheLayoutAndReadsBack) {
 }
 
 TEST(VMKInfo, RoundTripThroughANamedFile) {
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("veneer-info-" + std::to_string(::getpid()) + ".bin");
-    CVMKInfo info = InfoFrom(SampleSpec());
+    const ScratchDir scratch;
+    const auto path = scratch.Dir() / "info.bin";
+    CVMKInfo info = InfoFrom(SampleFields());
     {
         CFile out(path.c_str(), CFile::modeCreate | CFile::modeWrite);
         ASSERT_NE(info.SaveInfo(out), 0u);
@@ -85,7 +86,6 @@ TEST(VMKInfo, RoundTripThroughANamedFile) {
     back.GetInfo(in);
     EXPECT_EQ(back, info);
     EXPECT_EQ(in.GetPosition(), in.GetLength());
-    std::filesystem::remove(path);
 }
 
 TEST(VMKInfo, LegacyLanguageCodes) {
@@ -93,7 +93,7 @@ TEST(VMKInfo, LegacyLanguageCodes) {
         WORD stored, code, subCode;
     } cases[] = {{1, 1033, 1200}, {0, 0, 0}, {2052, 2052, 2052}};
     for (const auto& c : cases) {
-        InfoSpec layout;
+        InfoFields layout;
         layout.language = layout.subLanguage = c.stored;
         const CVMKInfo back = ReadBody(BuildInfo(layout).Bytes());
         EXPECT_EQ(back.GetLanguageCode(), c.code) << c.stored;
@@ -102,7 +102,7 @@ TEST(VMKInfo, LegacyLanguageCodes) {
 }
 
 TEST(VMKInfo, TextCutAtItsFirstZeroByteAndTheRestSkipped) {
-    InfoSpec layout = SampleSpec();
+    InfoFields layout = SampleFields();
     layout.app = std::string("ab\0cd", 5);
     const CVMKInfo back = ReadBody(BuildInfo(layout).Bytes());
     EXPECT_STREQ(back.GetAppDesc(), "ab");
@@ -114,15 +114,15 @@ TEST(VMKInfo, TextCutAtItsFirstZeroByteAndTheRestSkipped) {
 // length arrived but not its bytes becomes empty, everything after keeps its old value, and
 // the stream stands where the data ended.
 TEST(VMKInfo, TruncatedChunkUpdatesWhatArrived) {
-    const SkinBytes chunk = BuildInfo(SampleSpec());
+    const SkinBytes chunk = BuildInfo(SampleFields());
     const CVMKInfo old = [] {
-        InfoSpec s;
+        InfoFields s;
         s.major = s.minor = s.build = 9;
         s.language = s.subLanguage = 77;
         s.engine = s.app = s.date = s.copyright = s.designer = s.comment = "old";
         return InfoFrom(s);
     }();
-    const CVMKInfo full = InfoFrom(SampleSpec());
+    const CVMKInfo full = InfoFrom(SampleFields());
     struct Value {
         const char* field; // last field of the value
         bool text;
@@ -217,7 +217,7 @@ TEST(VMKInfo, OverlongTextsAreStoredCutToTheirLimits) {
 }
 
 TEST(VMKInfo, FailingWriteAtEveryByteReturnsZero) {
-    CVMKInfo info = InfoFrom(SampleSpec());
+    CVMKInfo info = InfoFrom(SampleFields());
     CMemFile whole;
     const DWORD length = info.SaveInfo(whole);
     for (ULONGLONG limit = 0; limit < length + 4; ++limit) {
@@ -266,7 +266,7 @@ TEST(VMKInfo, InitInfoFillsANewFileInEnglish) {
 }
 
 TEST(VMKInfo, CopiesAreDeepInBothDirections) {
-    CVMKInfo longer = InfoFrom(SampleSpec());
+    CVMKInfo longer = InfoFrom(SampleFields());
     longer.SetCommentDesc(std::string(500, 'z').c_str());
     CVMKInfo shorter;
     shorter.SetEngineDesc("e");

@@ -30,15 +30,15 @@ DWORD NaturalEntries(int bitCount) {
     }
 }
 
-std::vector<BYTE> InfoAndTable(const BmpSpec& layout) {
+std::vector<BYTE> InfoAndTable(const BmpLayout& layout) {
     std::vector<BYTE> out;
     const std::vector<RGBQUAD> table =
-        layout.table
-            ? *layout.table
-            : DefaultTable(
-                  layout.bitCount,
-                  layout.clrUsed && layout.header == BmpSpec::Header::Windows ? layout.clrUsed : 0);
-    if (layout.header == BmpSpec::Header::Core) {
+        layout.table ? *layout.table
+                     : DefaultTable(layout.bitCount,
+                                    layout.clrUsed && layout.header == BmpLayout::Header::Windows
+                                        ? layout.clrUsed
+                                        : 0);
+    if (layout.header == BmpLayout::Header::Core) {
         BITMAPCOREHEADER h{12, static_cast<WORD>(layout.width), static_cast<WORD>(layout.height), 1,
                            static_cast<WORD>(layout.bitCount)};
         Put(out, h);
@@ -67,7 +67,7 @@ std::vector<BYTE> InfoAndTable(const BmpSpec& layout) {
     return out;
 }
 
-std::vector<BYTE> Bits(const BmpSpec& layout) {
+std::vector<BYTE> Bits(const BmpLayout& layout) {
     if (!layout.bits.empty())
         return layout.bits;
     const std::int64_t h =
@@ -103,7 +103,7 @@ std::vector<BYTE> PatternBits(std::uint64_t size, unsigned seed) {
     return bits;
 }
 
-std::vector<BYTE> BuildBmp(const BmpSpec& layout) {
+std::vector<BYTE> BuildBmp(const BmpLayout& layout) {
     const std::vector<BYTE> info = InfoAndTable(layout);
     const std::vector<BYTE> bits = Bits(layout);
     BITMAPFILEHEADER fh{};
@@ -120,7 +120,7 @@ std::vector<BYTE> BuildBmp(const BmpSpec& layout) {
     return out;
 }
 
-std::vector<BYTE> BuildPackedDib(const BmpSpec& layout) {
+std::vector<BYTE> BuildPackedDib(const BmpLayout& layout) {
     std::vector<BYTE> out = InfoAndTable(layout);
     const std::vector<BYTE> bits = Bits(layout);
     out.insert(out.end(), bits.begin(), bits.end());
@@ -129,7 +129,7 @@ std::vector<BYTE> BuildPackedDib(const BmpSpec& layout) {
 
 CDibEdit DibFromRows(int bitCount, const std::vector<std::vector<std::uint32_t>>& rows,
                      bool rgb565) {
-    BmpSpec layout;
+    BmpLayout layout;
     layout.height = static_cast<int>(rows.size());
     layout.width = rows.empty() ? 0 : static_cast<int>(rows[0].size());
     layout.bitCount = bitCount;

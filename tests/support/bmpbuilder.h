@@ -10,7 +10,7 @@
 
 namespace veneer::test {
 
-struct BmpSpec {
+struct BmpLayout {
     enum class Header { Windows, Core };
 
     int width = 1;
@@ -41,9 +41,9 @@ std::vector<RGBQUAD> DefaultTable(int bitCount, DWORD entries = 0);
 // stride x height bytes, a deterministic pattern.
 std::vector<BYTE> PatternBits(std::uint64_t size, unsigned seed = 1);
 
-std::vector<BYTE> BuildBmp(const BmpSpec& layout);
+std::vector<BYTE> BuildBmp(const BmpLayout& layout);
 // The same image as a packed DIB (no file header), as bitmap resources store it.
-std::vector<BYTE> BuildPackedDib(const BmpSpec& layout);
+std::vector<BYTE> BuildPackedDib(const BmpLayout& layout);
 
 // A DIB from a picture given top row first. Values per pixel: 1/4/8 bits: colour index;
 // 16 bits: the raw u16 (5-6-5 when rgb565); 24 bits: 0xRRGGBB; 32 bits: 0xAARRGGBB.

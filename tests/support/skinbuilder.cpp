@@ -91,8 +91,8 @@ const SkinField& SkinBytes::Field(std::string_view name) const {
     return none;
 }
 
-EntrySpec EntrySpec::FromDib(WORD id, std::string idString, const CDib& dib) {
-    EntrySpec e;
+EntryLayout EntryLayout::FromDib(WORD id, std::string idString, const CDib& dib) {
+    EntryLayout e;
     e.id = id;
     e.idString = std::move(idString);
     const BYTE* info = reinterpret_cast<const BYTE*>(dib.GetBmpInfoAddress());
@@ -103,7 +103,7 @@ EntrySpec EntrySpec::FromDib(WORD id, std::string idString, const CDib& dib) {
 }
 
 std::vector<BYTE> HeaderBlock(int width, int height, int bitCount) {
-    BmpSpec layout;
+    BmpLayout layout;
     layout.width = width;
     layout.height = height;
     layout.bitCount = bitCount;
@@ -113,7 +113,7 @@ std::vector<BYTE> HeaderBlock(int width, int height, int bitCount) {
     return packed;
 }
 
-SkinBytes BuildEntry(const EntrySpec& e) {
+SkinBytes BuildEntry(const EntryLayout& e) {
     SkinBytes b;
     b.U16("ID", e.id);
     const size_t mark = b.BeginSize("size");
@@ -128,7 +128,7 @@ SkinBytes BuildEntry(const EntrySpec& e) {
     return b;
 }
 
-SkinBytes BuildGroup(std::string_view tag, const std::vector<EntrySpec>& entries,
+SkinBytes BuildGroup(std::string_view tag, const std::vector<EntryLayout>& entries,
                      std::optional<DWORD> count) {
     SkinBytes b;
     b.Tag("group tag", tag);
@@ -140,7 +140,7 @@ SkinBytes BuildGroup(std::string_view tag, const std::vector<EntrySpec>& entries
     return b;
 }
 
-SkinBytes BuildInfo(const InfoSpec& info) {
+SkinBytes BuildInfo(const InfoFields& info) {
     SkinBytes b;
     b.Tag("info tag", "INFO");
     const size_t mark = b.BeginSize("info size");
@@ -159,7 +159,7 @@ SkinBytes BuildInfo(const InfoSpec& info) {
     return b;
 }
 
-SkinBytes BuildSkin(const InfoSpec& info, const std::vector<EntrySpec>* globalBitmaps,
+SkinBytes BuildSkin(const InfoFields& info, const std::vector<EntryLayout>* globalBitmaps,
                     const SkinBytes& tail) {
     SkinBytes b;
     b.Tag("magic", "VMKF");
@@ -181,7 +181,7 @@ SkinBytes EmptyDesignGroup() {
     return b;
 }
 
-CVMKInfo InfoFrom(const InfoSpec& s) {
+CVMKInfo InfoFrom(const InfoFields& s) {
     CVMKInfo info;
     info.SetMajorVersion(s.major);
     info.SetMinorVersion(s.minor);

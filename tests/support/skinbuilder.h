@@ -49,7 +49,7 @@ private:
 };
 
 // One bitmap entry. The length fields follow the blocks unless overridden.
-struct EntrySpec {
+struct EntryLayout {
     WORD id = 1;
     std::string idString = "bitmap";
     std::vector<BYTE> header; // header block as stored: header, masks, colour table
@@ -60,33 +60,33 @@ struct EntrySpec {
     std::optional<DWORD> pixelLength;
 
     // An entry holding the image's two blocks exactly as the image holds them.
-    static EntrySpec FromDib(WORD id, std::string idString, const CDib& dib);
+    static EntryLayout FromDib(WORD id, std::string idString, const CDib& dib);
 };
 
 // A 40-byte header block of a width x height image at the depth, with the natural colour
 // table for 1, 4 and 8 bits.
 std::vector<BYTE> HeaderBlock(int width, int height, int bitCount);
 
-SkinBytes BuildEntry(const EntrySpec& entry);
+SkinBytes BuildEntry(const EntryLayout& entry);
 // tag, size, count (the number of entries unless given), entries named "entry N: ...".
-SkinBytes BuildGroup(std::string_view tag, const std::vector<EntrySpec>& entries,
+SkinBytes BuildGroup(std::string_view tag, const std::vector<EntryLayout>& entries,
                      std::optional<DWORD> count = {});
 
-struct InfoSpec {
+struct InfoFields {
     WORD major = 0, minor = 0, build = 0, language = 1033, subLanguage = 1200;
     std::string engine, app, date, copyright, designer, comment;
 };
-SkinBytes BuildInfo(const InfoSpec& info);
+SkinBytes BuildInfo(const InfoFields& info);
 
 // "VMKF", the size of everything after the header, the info chunk, the global group when
 // given, and the tail (for example a design group).
-SkinBytes BuildSkin(const InfoSpec& info, const std::vector<EntrySpec>* globalBitmaps,
+SkinBytes BuildSkin(const InfoFields& info, const std::vector<EntryLayout>* globalBitmaps,
                     const SkinBytes& tail = {});
 
 // A minimal design group: tag, size and a count of zero designs.
 SkinBytes EmptyDesignGroup();
 
 // An info object holding exactly the fields of s.
-CVMKInfo InfoFrom(const InfoSpec& s);
+CVMKInfo InfoFrom(const InfoFields& s);
 
 } // namespace veneer::test

@@ -1,4 +1,5 @@
 // Loading a skin file into the application object and switching to another one.
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -35,8 +36,8 @@ CDibEdit Picture(int bitCount, std::uint32_t seed, int width, int height) {
     return DibFromRows(bitCount, rows);
 }
 
-InfoSpec InfoNamed(WORD major, const char* app) {
-    InfoSpec s;
+InfoFields InfoNamed(WORD major, const char* app) {
+    InfoFields s;
     s.major = major;
     s.minor = 1;
     s.app = app;
@@ -47,8 +48,8 @@ InfoSpec InfoNamed(WORD major, const char* app) {
 // A skin on disk, with where its design group starts.
 struct SkinFile {
     std::string path;
-    InfoSpec info;
-    std::vector<EntrySpec> globals;
+    InfoFields info;
+    std::vector<EntryLayout> globals;
     size_t designOffset = 0;
 };
 
@@ -81,7 +82,7 @@ AppState StateOf(const CTestApp& app) {
 
 class AppTest : public DesktopTest {
 protected:
-    SkinFile Skin(const char* name, const InfoSpec& info, std::vector<EntrySpec> globals) {
+    SkinFile Skin(const char* name, const InfoFields& info, std::vector<EntryLayout> globals) {
         SkinFile s{Path(name), info, std::move(globals), 0};
         const SkinBytes bytes = BuildSkin(info, &s.globals, EmptyDesignGroup());
         s.designOffset = bytes.Size() - EmptyDesignGroup().Size();
@@ -91,17 +92,17 @@ protected:
     // Skin A: bitmaps 10 and 11. Skin B: a new picture for 11, and 12.
     SkinFile SkinA() {
         return Skin("a.vmk", InfoNamed(1, "Skin A"),
-                    {EntrySpec::FromDib(10, "background", Picture(24, 1, 7, 4)),
-                     EntrySpec::FromDib(11, "button", Picture(8, 2, 5, 3))});
+                    {EntryLayout::FromDib(10, "background", Picture(24, 1, 7, 4)),
+                     EntryLayout::FromDib(11, "button", Picture(8, 2, 5, 3))});
     }
     SkinFile SkinB() {
         return Skin("b.vmk", InfoNamed(2, "Skin B"),
-                    {EntrySpec::FromDib(11, "button-b", Picture(24, 3, 6, 2)),
-                     EntrySpec::FromDib(12, "knob", Picture(8, 4, 3, 3))});
+                    {EntryLayout::FromDib(11, "button-b", Picture(24, 3, 6, 2)),
+                     EntryLayout::FromDib(12, "knob", Picture(8, 4, 3, 3))});
     }
     std::string NotASkin() {
         const std::string path = Path("picture.bmp");
-        WriteBytes(path, BuildBmp(BmpSpec{}));
+        WriteBytes(path, BuildBmp(BmpLayout{}));
         return path;
     }
     // A valid header followed straight by a bitmap group.
@@ -110,7 +111,7 @@ protected:
         SkinBytes bytes;
         bytes.Tag("magic", "VMKF");
         const size_t size = bytes.BeginSize("size");
-        bytes.Append(BuildGroup("BMPG", {EntrySpec::FromDib(10, "x", Picture(8, 5, 2, 2))}));
+        bytes.Append(BuildGroup("BMPG", {EntryLayout::FromDib(10, "x", Picture(8, 5, 2, 2))}));
         bytes.EndSize(size);
         WriteBytes(path, bytes.Bytes());
         return path;
@@ -150,13 +151,15 @@ TEST_F(AppTest, LoadAppFailures) {
         bool accept;
         bool fileOpen;
         int verifyCalls;
-        std::optional<InfoSpec> info; // what the info holds afterwards; defaults otherwise
+        std::optional<InfoFields> info; // what the info holds afterwards; defaults otherwise
     };
     const Case cases[] = {
         {"empty path", "", true, false, 0, {}},
         {"missing file", Path("missing.vmk"), true, false, 0, {}},
         {"not a skin file", NotASkin(), true, true, 0, {}},
         {"no info chunk", NoInfo(), true, true, 0, {}},
+        // Every read fails (an I/O error): reported by the result, not by an exception.
+        {"unreadable file", "/proc/self/mem", true, true, 0, {}},
         // The info is read in place, so the refused values stay in it.
         {"refused info", a.path, false, true, 1, a.info},
     };
@@ -165,7 +168,9 @@ TEST_F(AppTest, LoadAppFailures) {
         CTestApp app;
         app.path = c.path;
         app.accept = c.accept;
-        EXPECT_EQ(app.LoadApp(), 0);
+        int loaded = -1;
+        EXPECT_NO_THROW(loaded = app.LoadApp());
+        EXPECT_EQ(loaded, 0);
         EXPECT_EQ(app.verifyCalls, c.verifyCalls);
         EXPECT_EQ(app.m_VMKFormat.IsFileOpened() != 0, c.fileOpen);
         EXPECT_EQ(app.m_VMKInfo, c.info ? InfoFrom(*c.info) : CVMKInfo());
@@ -226,6 +231,7 @@ TEST_F(AppTest, FailedRefreshLeavesTheApplicationAsItWas) {
         {"missing file", Path("missing.vmk"), true, 0},
         {"not a skin file", NotASkin(), true, 0},
         {"no info chunk", NoInfo(), true, 0},
+        {"unreadable file", "/proc/self/mem", true, 0},
         {"refused info", b.path, false, 1},
     };
     for (const Case& c : cases) {
@@ -240,10 +246,39 @@ TEST_F(AppTest, FailedRefreshLeavesTheApplicationAsItWas) {
         app.path = c.path;
         app.accept = c.accept;
         app.verifyCalls = 0;
-        EXPECT_EQ(app.RefreshApp(), 0);
+        int refreshed = -1;
+        EXPECT_NO_THROW(refreshed = app.RefreshApp());
+        EXPECT_EQ(refreshed, 0);
         EXPECT_EQ(app.verifyCalls, c.verifyCalls);
         EXPECT_TRUE(StateOf(app) == before);
         EXPECT_EQ(app.m_VMKInfo, InfoFrom(a.info));
+    }
+}
+
+// However the path is spelled — through a link, with "./", relative to the working
+// directory — the very spelling the file was loaded from names the open file.
+TEST_F(AppTest, RefreshWithTheSpellingItLoadedFromKeepsTheFile) {
+    const SkinFile a = SkinA();
+    const std::filesystem::path dir = std::filesystem::path(a.path).parent_path();
+    std::filesystem::create_directory_symlink(dir, dir / "via");
+    struct InDir {
+        std::filesystem::path previous = std::filesystem::current_path();
+        explicit InDir(const std::filesystem::path& d) { std::filesystem::current_path(d); }
+        ~InDir() { std::filesystem::current_path(previous); }
+    } inDir(dir);
+    const std::string spellings[] = {(dir / "via" / "a.vmk").string(), dir.string() + "/./a.vmk",
+                                     "a.vmk", "./via/a.vmk"};
+    for (const std::string& spelling : spellings) {
+        SCOPED_TRACE(spelling);
+        CTestApp app;
+        app.path = spelling;
+        ASSERT_EQ(app.LoadApp(), 1);
+        app.m_VMKFormat.GetFilePtr()->Seek(12, CFile::begin);
+        const AppState before = StateOf(app);
+        app.verifyCalls = 0;
+        EXPECT_EQ(app.RefreshApp(), 0);
+        EXPECT_EQ(app.verifyCalls, 0);
+        EXPECT_TRUE(StateOf(app) == before);
     }
 }
 

@@ -4,10 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "tests/support/desktop.h"
+#include "tests/support/tempdir.h"
 #include "veneer/platform/backend/headless/desktop.h"
 #include "veneer/platform/winsys/window.h"
 
@@ -27,10 +28,12 @@ std::vector<OutOfScope> OutOfScopeOf(HWND hwnd);
 
 constexpr const char* kTargetClass = "OutOfScopeTarget";
 
-class DesktopTest : public ::testing::Test {
+class DesktopTest : public HeadlessTest {
 protected:
     static constexpr int kScreenWidth = 1024;
     static constexpr int kScreenHeight = 768;
+
+    DesktopTest() : HeadlessTest(kScreenWidth, kScreenHeight) {}
 
     void SetUp() override;
     void TearDown() override;
@@ -41,11 +44,10 @@ protected:
     // Moves the cursor and lets the move arrive.
     static void MoveCursor(int x, int y);
     // A path inside the test's own directory.
-    std::string Path(const char* name) const { return (dir_ / name).string(); }
-    static void WriteBytes(const std::string& path, const std::vector<BYTE>& bytes);
+    std::string Path(const char* name) const { return scratch_.Path(name); }
 
 private:
-    std::filesystem::path dir_;
+    ScratchDir scratch_;
 };
 
 } // namespace veneer::test

@@ -39,7 +39,7 @@ LRESULT RecorderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void WindowSystemTest::SetUp() {
-    veneer::headless::Reset(640, 480);
+    HeadlessTest::SetUp();
     J() = Journal{};
     WNDCLASSA wc{};
     wc.lpfnWndProc = RecorderProc;
@@ -51,7 +51,7 @@ void WindowSystemTest::SetUp() {
 }
 
 void WindowSystemTest::TearDown() {
-    veneer::headless::Reset(640, 480);
+    HeadlessTest::TearDown();
     J() = Journal{};
 }
 

@@ -1,5 +1,5 @@
-// Shared fixture of the window-system tests: a fresh headless desktop per test and a window
-// class whose procedure records every message.
+// Shared fixture of the window-system tests: a fresh 640 x 480 headless desktop per test and a
+// window class whose procedure records every message.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <map>
 #include <vector>
 
+#include "tests/support/desktop.h"
 #include "veneer/platform/backend/headless/desktop.h"
 #include "veneer/platform/backend/internal/backend.h"
 #include "veneer/platform/winsys/window.h"
@@ -43,8 +44,9 @@ constexpr const char* kDblClass = "RecorderDbl";
 
 LRESULT RecorderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-class WindowSystemTest : public ::testing::Test {
+class WindowSystemTest : public veneer::test::HeadlessTest {
 protected:
+    WindowSystemTest() : HeadlessTest(640, 480) {}
     void SetUp() override;
     void TearDown() override;
 

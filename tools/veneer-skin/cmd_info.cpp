@@ -1,5 +1,10 @@
 // veneer-skin info: what the library reads from a skin file, chunk by chunk, and where and
 // why a broken file stops being readable.
+//
+// A file may end after any whole chunk: the library's writers stop after the header, the info
+// chunk or the global bitmap group when there is nothing more to write, and its readers take
+// such a file as it stands. Such a file is listed with what it lacks. Only a chunk that is cut
+// short or is not what its place calls for makes the file unreadable.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -35,12 +40,42 @@ int Broken(const char* path, const std::string& where, const ChunkReadFailure& f
     return Broken(path, failure.offset, where, failure.field, failure.reason);
 }
 
-// The tag at the position, which stays where it was; empty when fewer than 4 bytes remain.
-std::string PeekTag(CFile& file, DWORD& tag) {
+// Bytes between the position and the end of the file.
+ULONGLONG Left(CFile& file) {
+    const ULONGLONG at = file.GetPosition(), length = file.GetLength();
+    return at < length ? length - at : 0;
+}
+
+bool AtEnd(CFile& file) {
+    return Left(file) == 0;
+}
+
+// What the file lacks when it ends after the chunk named after.
+void Absent(const char* what, const char* after) {
+    std::printf("%s: none (the file ends after the %s)\n", what, after);
+}
+
+// Why the u32 field starting at offset at cannot be read: fewer than its 4 bytes are there.
+std::string EndsInside(CFile& file, ULONGLONG at) {
+    const ULONGLONG length = file.GetLength();
+    return "the file ends after " + std::to_string(at < length ? length - at : 0) +
+           " of its 4 bytes";
+}
+
+// The tag at the position, which stays where it was; false when fewer than 4 bytes remain.
+bool PeekTag(CFile& file, DWORD& tag) {
     const ULONGLONG at = file.GetPosition();
     const bool got = ReadLE(file, tag);
     file.Seek(static_cast<LONGLONG>(at), CFile::begin);
-    return got ? ChunkTagText(tag) : std::string();
+    return got;
+}
+
+// Why the tag at the position is not the one expected.
+std::string WrongTag(CFile& file, const char* expected) {
+    DWORD tag = 0;
+    if (!PeekTag(file, tag))
+        return EndsInside(file, file.GetPosition());
+    return "is \"" + ChunkTagText(tag) + "\", not \"" + expected + "\"";
 }
 
 // A chunk's declared end against where its fields ended; the readers rely on the size only
@@ -65,23 +100,23 @@ int Header(CFile& file, const char* path, CVMKFormat& format) {
     }
     file.Seek(4, CFile::begin);
     DWORD size;
-    if (ReadLE(file, size))
-        std::printf("header: VMKF, %u bytes follow (the file has %llu)\n", size, ull(length - 8));
-    else
-        std::printf("header: VMKF, no size field\n");
+    if (!ReadLE(file, size)) {
+        return Broken(path, 4, "header", "size", EndsInside(file, 4));
+    }
+    std::printf("header: VMKF, %u bytes follow (the file has %llu)\n", size, ull(length - 8));
     return 0;
 }
 
 int Info(CFile& file, const char* path, CVMKFormat& format) {
     const ULONGLONG at = file.GetPosition();
-    DWORD tag = 0;
-    const std::string tagText = PeekTag(file, tag);
+    const std::string wrongTag = WrongTag(file, "INFO");
     CVMKInfo info;
     ChunkReadFailure failure;
-    if (!format.ParseInfo(&info, &failure))
-        return Broken(path, at, "info chunk", "tag",
-                      tagText.empty() ? "the file ends before it"
-                                      : "is \"" + tagText + "\", not \"INFO\"");
+    if (!format.ParseInfo(&info, &failure)) {
+        if (failure.failed)
+            return Broken(path, "info chunk", failure);
+        return Broken(path, at, "info chunk", "tag", wrongTag);
+    }
     if (failure.failed)
         return Broken(path, "info chunk", failure);
     const ULONGLONG end = file.GetPosition();
@@ -110,17 +145,19 @@ int Info(CFile& file, const char* path, CVMKFormat& format) {
 int GlobalGroup(CFile& file, const char* path) {
     const ULONGLONG at = file.GetPosition();
     DWORD tag = 0;
-    if (PeekTag(file, tag).empty() || tag != veneer::kChunkBMPG) {
-        std::printf("no global bitmap group\n");
+    if (!PeekTag(file, tag))
+        return Broken(path, at, "global bitmap group or design group", "tag", EndsInside(file, at));
+    if (tag != veneer::kChunkBMPG) {
+        std::printf("global bitmap group: none\n");
         return 0;
     }
     const char* where = "global bitmap group";
     file.Seek(4, CFile::current);
     DWORD size, count;
     if (!ReadLE(file, size))
-        return Broken(path, at + 4, where, "group size", "the file ends inside it");
+        return Broken(path, at + 4, where, "group size", EndsInside(file, at + 4));
     if (!ReadLE(file, count))
-        return Broken(path, at + 8, where, "count", "the file ends inside it");
+        return Broken(path, at + 8, where, "count", EndsInside(file, at + 8));
     std::printf("global bitmap group at offset %llu, %u bytes, %u entries\n", ull(at), size, count);
     for (DWORD i = 0; i < count; ++i) {
         const ULONGLONG entryAt = file.GetPosition();
@@ -144,15 +181,18 @@ int GlobalGroup(CFile& file, const char* path) {
 int DesignGroup(CFile& file, const char* path) {
     const ULONGLONG at = file.GetPosition();
     DWORD tag = 0;
-    const std::string tagText = PeekTag(file, tag);
-    if (tag != veneer::kChunkDSNG || tagText.empty())
-        return Broken(path, at, "design group", "tag",
-                      tagText.empty() ? "the file ends before it"
-                                      : "is \"" + tagText + "\", not \"DSNG\"");
+    if (!PeekTag(file, tag) || tag != veneer::kChunkDSNG)
+        return Broken(path, at, "design group", "tag", WrongTag(file, "DSNG"));
     file.Seek(4, CFile::current);
     DWORD size;
     if (!ReadLE(file, size))
-        return Broken(path, at + 4, "design group", "size", "the file ends inside it");
+        return Broken(path, at + 4, "design group", "size", EndsInside(file, at + 4));
+    // The designs are not read here, so their size is all that shows a group cut short.
+    const ULONGLONG left = Left(file);
+    if (size > left)
+        return Broken(path, at + 8, "design group", "designs",
+                      "the size field announces " + std::to_string(size) + " bytes, but only " +
+                          std::to_string(left) + " remain");
     std::printf("design group at offset %llu, %u bytes (designs not listed)\n", ull(at), size);
     CheckEnd("design group", at + 8 + size, file.GetLength());
     return 0;
@@ -175,10 +215,25 @@ int Info(int argc, char** argv) {
         CVMKFormat format(file);
         if (int rc = Header(file, path, format))
             return rc;
+        if (AtEnd(file)) {
+            Absent("info chunk", "header");
+            Absent("global bitmap group", "header");
+            Absent("design group", "header");
+            return 0;
+        }
         if (int rc = Info(file, path, format))
             return rc;
+        if (AtEnd(file)) {
+            Absent("global bitmap group", "info chunk");
+            Absent("design group", "info chunk");
+            return 0;
+        }
         if (int rc = GlobalGroup(file, path))
             return rc;
+        if (AtEnd(file)) {
+            Absent("design group", "global bitmap group");
+            return 0;
+        }
         return DesignGroup(file, path);
     } catch (const CFileException& e) {
         std::fprintf(stderr, "veneer-skin: %s: read error (%s)\n", path,

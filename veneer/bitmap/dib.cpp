@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "veneer/bitmap/dibsize.h"
+#include "veneer/bitmap/internal/pixels.h"
 
 namespace veneer {
 
@@ -184,8 +185,7 @@ DWORD CDib::Create(int width, int height, int bitCount, DWORD color, DWORD forma
     h.biCompression = is565 ? BI_BITFIELDS : BI_RGB;
     auto* table = reinterpret_cast<RGBQUAD*>(info.get() + sizeof(BITMAPINFOHEADER));
     if (is565) {
-        const DWORD masks[3] = {0xF800, 0x07E0, 0x001F};
-        std::memcpy(table, masks, sizeof masks);
+        std::memcpy(table, veneer::pixels::kMasks565, sizeof veneer::pixels::kMasks565);
     }
     switch (entries) {
     case 2:

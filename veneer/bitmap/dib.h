@@ -51,7 +51,8 @@ public:
     static int IsWinDIB(BITMAPINFOHEADER* header);
 
     // Loading. The stream forms read a BMP from the start of the stream; the close flag
-    // closes it after a successful load. Exceptions the stream raises pass to the caller.
+    // closes it after a successful load. A stream error fails with DIBERR_FILEREAD and
+    // leaves the image as it was.
     DWORD Load(const char* fileName);
     DWORD Load(CFile& file, int closeFile);
     // A packed-DIB bitmap resource by ID, from the current resource module or a given one.
@@ -90,6 +91,9 @@ public:
     // --- end of display and conversion ---
 
 protected:
+    // Load(CFile&) without the guard against stream exceptions.
+    DWORD LoadFromStream(CFile& file, int closeFile);
+
     // The per-depth builders behind CreateRegionFromScanLine. The 8-bit key is the colour
     // table index GetColorTableIndex finds for it (index 0 when absent); the 16-bit key is
     // packed in the layout of the format code.

@@ -2,6 +2,7 @@
 
 #include "veneer/bitmap/dib.h"
 #include "veneer/bitmap/dibsize.h"
+#include "veneer/bitmap/internal/pixels.h"
 
 namespace {
 
@@ -83,10 +84,8 @@ void CDib::FillRGB16Bits(BYTE* bits, int width, int height, DWORD color, DWORD f
         std::memset(bits, 0, StrideOf(width, 16) * static_cast<size_t>(height));
         return;
     }
-    const unsigned r = GetRValue(color), g = GetGValue(color), b = GetBValue(color);
-    const WORD value = format == DIBFMT_RGB555
-                           ? static_cast<WORD>((r >> 3) << 10 | (g >> 3) << 5 | (b >> 3))
-                           : static_cast<WORD>((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
-    const BYTE pixel[2] = {static_cast<BYTE>(value), static_cast<BYTE>(value >> 8)};
+    // Here only the exact 5-5-5 code selects 5-5-5.
+    BYTE pixel[2];
+    veneer::pixels::Store16(pixel, veneer::pixels::Pack16(color, format != DIBFMT_RGB555));
     FillRows(bits, width, height, pixel);
 }

@@ -2,6 +2,7 @@
 
 #include "veneer/bitmap/dib.h"
 #include "veneer/bitmap/dibsize.h"
+#include "veneer/bitmap/internal/pixels.h"
 #include "veneer/platform/gdi/dc.h"
 #include "veneer/platform/gdi/ddb.h"
 #include "veneer/platform/gdi/palette.h"
@@ -74,10 +75,9 @@ DWORD CDib::CreateDIBFromBitmap(HBITMAP bitmap, HPALETTE palette, DWORD format) 
         return DIBERR_NOMEMORY;
     std::memset(info.get(), 0, infoSize);
     std::memcpy(info.get(), &header, sizeof header);
-    if (masks) {
-        const DWORD rgb565[3] = {0xF800, 0x07E0, 0x001F};
-        std::memcpy(info.get() + sizeof header, rgb565, sizeof rgb565);
-    }
+    if (masks)
+        std::memcpy(info.get() + sizeof header, veneer::pixels::kMasks565,
+                    sizeof veneer::pixels::kMasks565);
     auto* bmi = reinterpret_cast<BITMAPINFO*>(info.get());
     GetDIBits(screen.get(), bitmap, 0, static_cast<UINT>(bm.bmHeight), nullptr, bmi,
               DIB_RGB_COLORS);

@@ -48,6 +48,16 @@ DWORD CDib::Load(const char* fileName) {
 }
 
 DWORD CDib::Load(CFile& file, int closeFile) {
+    // A stream that fails (an I/O error, not a short read) is reported like a short read;
+    // the image is only replaced once everything was read.
+    try {
+        return LoadFromStream(file, closeFile);
+    } catch (const CFileException&) {
+        return DIBERR_FILEREAD;
+    }
+}
+
+DWORD CDib::LoadFromStream(CFile& file, int closeFile) {
     file.Seek(0, CFile::begin);
     BITMAPFILEHEADER fileHeader;
     if (file.Read(&fileHeader, sizeof fileHeader) != sizeof fileHeader)
@@ -157,15 +167,22 @@ DWORD CDib::Load(HINSTANCE module, UINT resourceId) {
 
     const std::uint64_t bitsSize =
         veneer::DibBitsSize(header.biWidth, header.biHeight, header.biBitCount);
+    if (bitsSize == 0)
+        return DIBERR_NOMEMORY;
+    // Width, height and depth announce stride x height pixel bytes. A resource that holds
+    // fewer is refused before anything is allocated, as a short stream is: a few bytes must
+    // not buy a block of hundreds of megabytes. biSizeImage cannot lower that bar.
+    if (size - infoSize < bitsSize)
+        return DIBERR_LOADRESOURCE;
     HeapBlock info = AllocBlock(infoSize);
     HeapBlock bits = veneer::AllocZeroedBlock(bitsSize);
     if (!info || !bits)
         return DIBERR_NOMEMORY;
     std::memcpy(info.get(), data, infoSize);
-    // The block is always a full stride x height; what the resource does not supply (a
-    // small biSizeImage, or a resource cut short) reads as zero.
+    // The block is always a full stride x height; what lies past a small biSizeImage reads
+    // as zero.
     const std::uint64_t declared = header.biSizeImage ? header.biSizeImage : bitsSize;
-    const std::uint64_t copied = std::min({declared, bitsSize, size - infoSize});
+    const std::uint64_t copied = std::min(declared, bitsSize);
     std::memcpy(bits.get(), data + infoSize, copied);
 
     Attach(reinterpret_cast<BITMAPINFO*>(info.release()), bits.release());

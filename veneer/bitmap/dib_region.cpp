@@ -9,6 +9,7 @@
 #include <new>
 
 #include "veneer/bitmap/dib.h"
+#include "veneer/bitmap/internal/pixels.h"
 #include "veneer/platform/gdi/region.h"
 
 namespace {
@@ -90,12 +91,9 @@ DWORD CDib::CreateRegionFrom16BitScanLine(HRGN* region, DWORD color, DWORD forma
         return DIBERR_EMPTY;
     if (!region)
         return DIBERR_REGIONFAILED;
-    const unsigned r = GetRValue(color), g = GetGValue(color), b = GetBValue(color);
-    const WORD key =
-        static_cast<WORD>(format == DIBFMT_RGB565 ? (r >> 3) << 11 | (g >> 2) << 5 | (b >> 3)
-                                                  : (r >> 3) << 10 | (g >> 3) << 5 | (b >> 3));
+    const WORD key = veneer::pixels::Pack16(color, veneer::pixels::Is565(format));
     return BuildKeyRegion(*this, region, invert, [key](const BYTE* row, int x) {
-        return static_cast<WORD>(row[2 * x] | row[2 * x + 1] << 8) == key;
+        return veneer::pixels::Load16(row + 2 * x) == key;
     });
 }
 

@@ -3,11 +3,11 @@
 
 #include "veneer/bitmap/dibedit.h"
 #include "veneer/bitmap/internal/dibedit_blendcheck.h"
-#include "veneer/bitmap/internal/dibedit_pixelform.h"
+#include "veneer/bitmap/internal/pixels.h"
 
 using veneer::blendcheck::Partner;
 using veneer::blendcheck::SameSize;
-namespace pf = veneer::pixelform;
+namespace px = veneer::pixels;
 
 namespace {
 
@@ -32,9 +32,9 @@ void ForEach16(CDib& out, const CDib& first, const CDib& second, Op op) {
         const BYTE* f = first.GetBmpBitsAddress() + row;
         const BYTE* s = second.GetBmpBitsAddress() + row;
         for (int x = 0; x < width; ++x, o += 2, f += 2, s += 2) {
-            const pf::Rgb a = pf::Widen16(pf::Load16(f), first565);
-            const pf::Rgb b = pf::Widen16(pf::Load16(s), second565);
-            pf::Store16(o, pf::Pack16(static_cast<unsigned>(op(a.r, b.r)),
+            const px::Rgb a = px::Widen16(px::Load16(f), first565);
+            const px::Rgb b = px::Widen16(px::Load16(s), second565);
+            px::Store16(o, px::Pack16(static_cast<unsigned>(op(a.r, b.r)),
                                       static_cast<unsigned>(op(a.g, b.g)),
                                       static_cast<unsigned>(op(a.b, b.b)), out565));
         }

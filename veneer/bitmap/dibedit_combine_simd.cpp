@@ -1,14 +1,15 @@
-// SIMD twins of the composition workers. Each row is done in whole vectors for as long as
-// they fit inside the area's own bytes, and the rest of the row by the plain kernel, so no
-// load or store ever leaves the area.
+// SIMD row kernels of the composition and its table of levels. Each row is done in whole
+// vectors for as long as they fit inside the area's own bytes, and the rest of the row by the
+// level below, so no load or store ever leaves the area.
 #include <cstdint>
 #include <cstring>
 
 #include "veneer/bitmap/internal/combine_rows.h"
-#include "veneer/platform/base/cpufeatures.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
+
+#include "veneer/bitmap/internal/simd_sse2.h"
 #endif
 
 namespace veneer::combine {
@@ -17,20 +18,8 @@ namespace {
 
 #if defined(__x86_64__)
 
-inline __m128i Load(const BYTE* p) {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-}
-inline void Store(BYTE* p, __m128i v) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
-}
-
-// With the key off every source pixel is taken, which is a plain copy: out never overlaps src.
-inline bool CopiedWhole(BYTE* out, const BYTE* src, std::size_t bytes, Key key) {
-    if (key.transparent)
-        return false;
-    std::memcpy(out, src, bytes);
-    return true;
-}
+using sse2::Load;
+using sse2::Store;
 
 // Where the mask is set the pixel stays, elsewhere the source is taken.
 inline __m128i Select(__m128i mask, __m128i src, __m128i under) {
@@ -217,69 +206,16 @@ __attribute__((target("avx2"))) void Row24Avx2(BYTE* out, const BYTE* under, con
 
 #endif // __x86_64__
 
+constexpr Kernels kPlain = {.bpp1 = PlainRow<1>, .bpp2 = PlainRow<2>, .bpp3 = PlainRow<3>};
+#if defined(__x86_64__)
+constexpr Kernels kSse2 = {.bpp1 = RowSse2<1>, .bpp2 = RowSse2<2>, .bpp3 = Row24Sse2};
+constexpr Kernels kAvx2 = {.bpp1 = RowAvx2<1>, .bpp2 = RowAvx2<2>, .bpp3 = Row24Avx2};
+#else
+constexpr Kernels kSse2 = {}, kAvx2 = {};
+#endif
+
 } // namespace
 
-RowFn SimdRow(int bpp) {
-#if defined(__x86_64__)
-    const SimdLevel level = ActiveSimdLevel();
-    // Kernels per level (rows) and bytes per pixel (columns).
-    static constexpr RowFn kKernels[3][3] = {
-        {PlainRow<1>, PlainRow<2>, PlainRow<3>},
-        {RowSse2<1>, RowSse2<2>, Row24Sse2},
-        {RowAvx2<1>, RowAvx2<2>, Row24Avx2},
-    };
-    return kKernels[static_cast<int>(level)][bpp - 1];
-#else
-    static constexpr RowFn kPlain[3] = {PlainRow<1>, PlainRow<2>, PlainRow<3>};
-    return kPlain[bpp - 1];
-#endif
-}
+constexpr simd::Table<Kernels> kKernels{kPlain, kSse2, kAvx2};
 
 } // namespace veneer::combine
-
-using namespace veneer::combine;
-
-DWORD CDibEdit::Combine8BitImageMMX(CDibEdit& source, DWORD keyColor, const CRect& destRows,
-                                    const CRect& sourceRows, int transparent) {
-    ComposeInPlace(*this, source, 1, destRows, sourceRows, Key8(source, keyColor, transparent),
-                   SimdRow(1));
-    return DIBERR_NONE;
-}
-
-DWORD CDibEdit::Combine16BitImageMMX(CDibEdit& source, DWORD keyColor, const CRect& destRows,
-                                     const CRect& sourceRows, int transparent) {
-    ComposeInPlace(*this, source, 2, destRows, sourceRows, Key16(source, keyColor, transparent),
-                   SimdRow(2));
-    return DIBERR_NONE;
-}
-
-DWORD CDibEdit::Combine24BitImageMMX(CDibEdit& source, DWORD keyColor, const CRect& destRows,
-                                     const CRect& sourceRows, int transparent) {
-    ComposeInPlace(*this, source, 3, destRows, sourceRows, Key24(keyColor, transparent),
-                   SimdRow(3));
-    return DIBERR_NONE;
-}
-
-DWORD CDibEdit::Combine8BitImageMMX(CDibEdit& background, CDibEdit& source, BYTE* out,
-                                    DWORD keyColor, const CRect& destRows, const CRect& sourceRows,
-                                    int transparent) {
-    ComposeInto(background, source, out, 1, destRows, sourceRows,
-                Key8(source, keyColor, transparent), SimdRow(1));
-    return DIBERR_NONE;
-}
-
-DWORD CDibEdit::Combine16BitImageMMX(CDibEdit& background, CDibEdit& source, BYTE* out,
-                                     DWORD keyColor, const CRect& destRows, const CRect& sourceRows,
-                                     int transparent) {
-    ComposeInto(background, source, out, 2, destRows, sourceRows,
-                Key16(source, keyColor, transparent), SimdRow(2));
-    return DIBERR_NONE;
-}
-
-DWORD CDibEdit::Combine24BitImageMMX(CDibEdit& background, CDibEdit& source, BYTE* out,
-                                     DWORD keyColor, const CRect& destRows, const CRect& sourceRows,
-                                     int transparent) {
-    ComposeInto(background, source, out, 3, destRows, sourceRows, Key24(keyColor, transparent),
-                SimdRow(3));
-    return DIBERR_NONE;
-}

@@ -1,43 +1,44 @@
+// The composition workers: the key in the source's pixel form and the walk over the area.
+// A plain worker and its SIMD twin differ only in the kernels they hand to the walk.
 #include <cstring>
 
+#include "veneer/bitmap/dibedit.h"
 #include "veneer/bitmap/internal/combine_rows.h"
-#include "veneer/bitmap/internal/dibedit_pixels.h"
-
-namespace veneer::combine {
+#include "veneer/bitmap/internal/pixels.h"
 
 namespace {
+
+using veneer::combine::Kernels;
+using veneer::combine::Key;
+using veneer::combine::kKernels;
 
 BYTE* RowAt(const CDib& dib, LONG row) {
     return dib.GetBmpBitsAddress() +
            static_cast<std::size_t>(row) * static_cast<std::size_t>(dib.GetStride());
 }
 
-} // namespace
-
-Key Key8(CDibEdit& source, DWORD color, int transparent) {
+// The key colour in the source's own form for 1, 2 or 3 bytes per pixel.
+Key KeyOf(int bpp, CDibEdit& source, DWORD color, int transparent) {
     struct Access : CDibEdit {
         static int Index(RGBQUAD* table, DWORD c, int n) { return GetColorTableIndex(table, c, n); }
     };
-    const int entries = source.GetNumColorEntry() < 256 ? source.GetNumColorEntry() : 256;
-    // Only the colour bytes take part: the key's top byte is not a channel.
-    const int index = Access::Index(source.GetColorTabAddress(), color & 0xFFFFFF, entries);
-    return {static_cast<std::uint32_t>(index), transparent != 0};
-}
-
-Key Key16(CDibEdit& source, DWORD color, int transparent) {
-    const DWORD r = color & 0xFF, g = (color >> 8) & 0xFF, b = (color >> 16) & 0xFF;
-    const std::uint16_t value =
-        source.GetCompression() != 0 ? pixels::Pack565(b, g, r) : pixels::Pack555(b, g, r);
-    return {value, transparent != 0};
-}
-
-Key Key24(DWORD color, int transparent) {
-    const DWORD r = color & 0xFF, g = (color >> 8) & 0xFF, b = (color >> 16) & 0xFF;
+    if (bpp == 1) {
+        const int entries = source.GetNumColorEntry() < 256 ? source.GetNumColorEntry() : 256;
+        // Only the colour bytes take part: the key's top byte is not a channel.
+        const int index = Access::Index(source.GetColorTabAddress(), color & 0xFFFFFF, entries);
+        return {static_cast<std::uint32_t>(index), transparent != 0};
+    }
+    if (bpp == 2)
+        return {veneer::pixels::Pack16(color, source.GetCompression() != 0), transparent != 0};
+    const DWORD r = GetRValue(color), g = GetGValue(color), b = GetBValue(color);
     return {b | g << 8 | r << 16, transparent != 0};
 }
 
-void ComposeInPlace(CDibEdit& dest, CDibEdit& source, int bpp, const CRect& destRows,
-                    const CRect& sourceRows, Key key, RowFn row) {
+DWORD ComposeInPlace(CDibEdit& dest, CDibEdit& source, int bpp, DWORD keyColor,
+                     const CRect& destRows, const CRect& sourceRows, int transparent,
+                     const Kernels& kernels) {
+    const Key key = KeyOf(bpp, source, keyColor, transparent);
+    const veneer::combine::RowFn row = kernels.For(bpp);
     const std::size_t width = static_cast<std::size_t>(destRows.Width());
     const std::size_t destLeft = static_cast<std::size_t>(destRows.left) * bpp;
     const std::size_t sourceLeft = static_cast<std::size_t>(sourceRows.left) * bpp;
@@ -45,10 +46,14 @@ void ComposeInPlace(CDibEdit& dest, CDibEdit& source, int bpp, const CRect& dest
         BYTE* d = RowAt(dest, destRows.top + y) + destLeft;
         row(d, d, RowAt(source, sourceRows.top + y) + sourceLeft, width, key);
     }
+    return DIBERR_NONE;
 }
 
-void ComposeInto(CDibEdit& background, CDibEdit& source, BYTE* out, int bpp, const CRect& destRows,
-                 const CRect& sourceRows, Key key, RowFn row) {
+DWORD ComposeInto(CDibEdit& background, CDibEdit& source, BYTE* out, int bpp, DWORD keyColor,
+                  const CRect& destRows, const CRect& sourceRows, int transparent,
+                  const Kernels& kernels) {
+    const Key key = KeyOf(bpp, source, keyColor, transparent);
+    const veneer::combine::RowFn row = kernels.For(bpp);
     const std::size_t stride = static_cast<std::size_t>(background.GetStride());
     const std::size_t left = static_cast<std::size_t>(destRows.left) * bpp;
     const std::size_t right = static_cast<std::size_t>(destRows.right) * bpp;
@@ -68,50 +73,82 @@ void ComposeInto(CDibEdit& background, CDibEdit& source, BYTE* out, int bpp, con
     }
     const std::size_t done = static_cast<std::size_t>(destRows.bottom) * stride;
     std::memcpy(out + done, under + done, static_cast<std::size_t>(height) * stride - done);
+    return DIBERR_NONE;
 }
 
-} // namespace veneer::combine
-
-using namespace veneer::combine;
+} // namespace
 
 DWORD CDibEdit::Combine8BitImage(CDibEdit& source, DWORD keyColor, const CRect& destRows,
                                  const CRect& sourceRows, int transparent) {
-    ComposeInPlace(*this, source, 1, destRows, sourceRows, Key8(source, keyColor, transparent),
-                   PlainRow<1>);
-    return DIBERR_NONE;
+    return ComposeInPlace(*this, source, 1, keyColor, destRows, sourceRows, transparent,
+                          kKernels.Plain());
+}
+
+DWORD CDibEdit::Combine8BitImageMMX(CDibEdit& source, DWORD keyColor, const CRect& destRows,
+                                    const CRect& sourceRows, int transparent) {
+    return ComposeInPlace(*this, source, 1, keyColor, destRows, sourceRows, transparent,
+                          kKernels.Active());
 }
 
 DWORD CDibEdit::Combine16BitImage(CDibEdit& source, DWORD keyColor, const CRect& destRows,
                                   const CRect& sourceRows, int transparent) {
-    ComposeInPlace(*this, source, 2, destRows, sourceRows, Key16(source, keyColor, transparent),
-                   PlainRow<2>);
-    return DIBERR_NONE;
+    return ComposeInPlace(*this, source, 2, keyColor, destRows, sourceRows, transparent,
+                          kKernels.Plain());
+}
+
+DWORD CDibEdit::Combine16BitImageMMX(CDibEdit& source, DWORD keyColor, const CRect& destRows,
+                                     const CRect& sourceRows, int transparent) {
+    return ComposeInPlace(*this, source, 2, keyColor, destRows, sourceRows, transparent,
+                          kKernels.Active());
 }
 
 DWORD CDibEdit::Combine24BitImage(CDibEdit& source, DWORD keyColor, const CRect& destRows,
                                   const CRect& sourceRows, int transparent) {
-    ComposeInPlace(*this, source, 3, destRows, sourceRows, Key24(keyColor, transparent),
-                   PlainRow<3>);
-    return DIBERR_NONE;
+    return ComposeInPlace(*this, source, 3, keyColor, destRows, sourceRows, transparent,
+                          kKernels.Plain());
+}
+
+DWORD CDibEdit::Combine24BitImageMMX(CDibEdit& source, DWORD keyColor, const CRect& destRows,
+                                     const CRect& sourceRows, int transparent) {
+    return ComposeInPlace(*this, source, 3, keyColor, destRows, sourceRows, transparent,
+                          kKernels.Active());
 }
 
 DWORD CDibEdit::Combine8BitImage(CDibEdit& background, CDibEdit& source, BYTE* out, DWORD keyColor,
                                  const CRect& destRows, const CRect& sourceRows, int transparent) {
-    ComposeInto(background, source, out, 1, destRows, sourceRows,
-                Key8(source, keyColor, transparent), PlainRow<1>);
-    return DIBERR_NONE;
+    return ComposeInto(background, source, out, 1, keyColor, destRows, sourceRows, transparent,
+                       kKernels.Plain());
+}
+
+DWORD CDibEdit::Combine8BitImageMMX(CDibEdit& background, CDibEdit& source, BYTE* out,
+                                    DWORD keyColor, const CRect& destRows, const CRect& sourceRows,
+                                    int transparent) {
+    return ComposeInto(background, source, out, 1, keyColor, destRows, sourceRows, transparent,
+                       kKernels.Active());
 }
 
 DWORD CDibEdit::Combine16BitImage(CDibEdit& background, CDibEdit& source, BYTE* out, DWORD keyColor,
                                   const CRect& destRows, const CRect& sourceRows, int transparent) {
-    ComposeInto(background, source, out, 2, destRows, sourceRows,
-                Key16(source, keyColor, transparent), PlainRow<2>);
-    return DIBERR_NONE;
+    return ComposeInto(background, source, out, 2, keyColor, destRows, sourceRows, transparent,
+                       kKernels.Plain());
+}
+
+DWORD CDibEdit::Combine16BitImageMMX(CDibEdit& background, CDibEdit& source, BYTE* out,
+                                     DWORD keyColor, const CRect& destRows, const CRect& sourceRows,
+                                     int transparent) {
+    return ComposeInto(background, source, out, 2, keyColor, destRows, sourceRows, transparent,
+                       kKernels.Active());
 }
 
 DWORD CDibEdit::Combine24BitImage(CDibEdit& background, CDibEdit& source, BYTE* out, DWORD keyColor,
                                   const CRect& destRows, const CRect& sourceRows, int transparent) {
-    ComposeInto(background, source, out, 3, destRows, sourceRows, Key24(keyColor, transparent),
-                PlainRow<3>);
-    return DIBERR_NONE;
+    return ComposeInto(background, source, out, 3, keyColor, destRows, sourceRows, transparent,
+                       kKernels.Plain());
+}
+
+DWORD CDibEdit::Combine24BitImageMMX(CDibEdit& background, CDibEdit& source, BYTE* out,
+                                     DWORD keyColor, const CRect& destRows, const CRect& sourceRows,
+                                     int transparent) {
+    return ComposeInto(background, source, out, 3, keyColor, destRows, sourceRows, transparent,
+                       kKernels.Active());
 }

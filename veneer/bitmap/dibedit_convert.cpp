@@ -1,9 +1,11 @@
+// ConvertTo24BitPerPixel and ConvertTo16BitPerPixel: new blocks for the target depth, filled
+// by the worker the SIMD switch picks, then the header of the new form.
 #include <cstring>
 
 #include "veneer/bitmap/dibedit.h"
-#include "veneer/bitmap/internal/convert_rows.h"
+#include "veneer/bitmap/dibsize.h"
+#include "veneer/bitmap/internal/pixels.h"
 
-using namespace veneer::convert;
 using veneer::HeapBlock;
 using veneer::pixels::Is565;
 
@@ -20,10 +22,8 @@ void WriteConvertedHeader(BYTE* info, const BITMAPINFO* old, int bitCount, bool 
     h.biClrUsed = 0;
     h.biClrImportant = 0;
     std::memcpy(info, &h, sizeof h);
-    if (masks565) {
-        const DWORD masks[3] = {0xF800, 0x07E0, 0x001F};
-        std::memcpy(info + sizeof h, masks, sizeof masks);
-    }
+    if (masks565)
+        std::memcpy(info + sizeof h, veneer::pixels::kMasks565, sizeof veneer::pixels::kMasks565);
 }
 
 } // namespace
@@ -89,51 +89,5 @@ DWORD CDibEdit::ConvertTo16BitPerPixel(DWORD format) {
         return rc;
     WriteConvertedHeader(info.get(), m_pInfo, 16, to565);
     Attach(reinterpret_cast<BITMAPINFO*>(info.release()), depth == 16 ? m_pBits : bits.release());
-    return DIBERR_NONE;
-}
-
-DWORD CDibEdit::Bit8To24BitPerPixel(unsigned char* out) {
-    if (GetBitCount() != 8)
-        return DIBERR_NOT8BIT;
-    const veneer::pixels::Palette pal = veneer::pixels::ReadPalette(*this);
-    WalkRows(*this, out, 24, true,
-             [&](const BYTE* s, BYTE* o, std::size_t n) { Row8To24(s, o, n, pal); });
-    return DIBERR_NONE;
-}
-
-DWORD CDibEdit::Bit16To24BitPerPixel(unsigned char* out) {
-    if (GetBitCount() != 16)
-        return DIBERR_NOT16BIT;
-    const bool from565 = GetCompression() != 0;
-    WalkRows(*this, out, 24, true,
-             [&](const BYTE* s, BYTE* o, std::size_t n) { Row16To24(s, o, n, from565); });
-    return DIBERR_NONE;
-}
-
-DWORD CDibEdit::Bit8To16BitPerPixel(unsigned char* out, DWORD format) {
-    if (GetBitCount() != 8)
-        return DIBERR_NOT8BIT;
-    const veneer::pixels::Palette pal = veneer::pixels::ReadPalette(*this);
-    const bool to565 = Is565(format);
-    WalkRows(*this, out, 16, true,
-             [&](const BYTE* s, BYTE* o, std::size_t n) { Row8To16(s, o, n, pal, to565); });
-    return DIBERR_NONE;
-}
-
-DWORD CDibEdit::Bit24To16BitPerPixel(unsigned char* out, DWORD format) {
-    if (GetBitCount() != 24)
-        return DIBERR_NOT24BIT;
-    const bool to565 = Is565(format);
-    WalkRows(*this, out, 16, true,
-             [&](const BYTE* s, BYTE* o, std::size_t n) { Row24To16(s, o, n, to565); });
-    return DIBERR_NONE;
-}
-
-DWORD CDibEdit::Bit16To16BitPerPixel(unsigned char* out, DWORD format) {
-    if (GetBitCount() != 16)
-        return DIBERR_NOT16BIT;
-    const bool to565 = Is565(format);
-    WalkRows(*this, out, 16, false,
-             [&](const BYTE* s, BYTE* o, std::size_t n) { Row16To16(s, o, n, to565); });
     return DIBERR_NONE;
 }

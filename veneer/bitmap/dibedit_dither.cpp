@@ -2,7 +2,7 @@
 #include <ctime>
 
 #include "veneer/bitmap/dibedit.h"
-#include "veneer/bitmap/internal/dibedit_pixels.h"
+#include "veneer/bitmap/internal/pixels.h"
 
 namespace {
 

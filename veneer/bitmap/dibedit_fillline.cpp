@@ -4,9 +4,10 @@
 #include <cstring>
 
 #include "veneer/bitmap/dibedit.h"
-#include "veneer/bitmap/internal/dibedit_pixelform.h"
+#include "veneer/bitmap/internal/fillpattern.h"
+#include "veneer/bitmap/internal/pixels.h"
 
-namespace pf = veneer::pixelform;
+namespace px = veneer::pixels;
 
 void CDibEdit::FillPixelOf(DWORD color, BYTE* pixel) {
     switch (GetBitCount()) {
@@ -16,7 +17,7 @@ void CDibEdit::FillPixelOf(DWORD color, BYTE* pixel) {
             GetColorTableIndex(GetColorTabAddress(), color, std::min(GetNumColorEntry(), 256)));
         break;
     case 16:
-        pf::Store16(pixel, pf::Pack16(color, GetCompression() == BI_BITFIELDS));
+        px::Store16(pixel, px::Pack16(color, GetCompression() == BI_BITFIELDS));
         break;
     default:
         pixel[0] = GetBValue(color);
@@ -33,15 +34,15 @@ void CDibEdit::FillIndexScanLine(BYTE* line, DWORD count, DWORD pad, BYTE index)
 
 void CDibEdit::FillRGB16ScanLine(BYTE* line, DWORD count, DWORD pad, DWORD color, DWORD format) {
     BYTE pixel[2];
-    pf::Store16(pixel, pf::Pack16(color, format == DIBFMT_RGB565));
+    px::Store16(pixel, px::Pack16(color, px::Is565(format)));
     const size_t bytes = (static_cast<size_t>(count) + 1) / 2 * 2;
-    pf::FillPattern(line, bytes, pixel, 2);
+    veneer::FillPattern(line, bytes, pixel, 2);
     std::memset(line + bytes, 0, pad);
 }
 
 void CDibEdit::FillRGBScanLine(BYTE* line, DWORD count, DWORD pad, DWORD color) {
     const BYTE pixel[3] = {GetBValue(color), GetGValue(color), GetRValue(color)};
     const size_t bytes = (static_cast<size_t>(count) + 2) / 3 * 3;
-    pf::FillPattern(line, bytes, pixel, 3);
+    veneer::FillPattern(line, bytes, pixel, 3);
     std::memset(line + bytes, 0, pad);
 }

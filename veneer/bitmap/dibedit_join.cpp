@@ -6,9 +6,7 @@
 
 #include "veneer/bitmap/dibedit.h"
 #include "veneer/bitmap/dibsize.h"
-#include "veneer/bitmap/internal/dibedit_pixelform.h"
-
-namespace pf = veneer::pixelform;
+#include "veneer/bitmap/internal/fillpattern.h"
 
 namespace {
 
@@ -40,7 +38,7 @@ void PlaceRows(BYTE* out, size_t outStride, size_t outUsed, size_t firstRow, con
     const BYTE* src = piece.bits;
     for (int y = 0; y < piece.height; ++y, src += piece.stride, dst += outStride) {
         std::memcpy(dst, src, used);
-        pf::FillPattern(dst + used, outUsed - used, fill, Bpp);
+        veneer::FillPattern(dst + used, outUsed - used, fill, Bpp);
         std::memset(dst + outUsed, 0, outStride - outUsed);
     }
 }
@@ -52,9 +50,24 @@ void PlaceSpan(BYTE* dst, int row, int outHeight, const Piece& piece, const BYTE
     const size_t used = static_cast<size_t>(piece.width) * Bpp;
     const int band = outHeight - piece.height;
     if (row < band)
-        pf::FillPattern(dst, used, fill, Bpp);
+        veneer::FillPattern(dst, used, fill, Bpp);
     else
         std::memcpy(dst, piece.bits + static_cast<size_t>(row - band) * piece.stride, used);
+}
+
+using JoinWorker = DWORD (CDibEdit::*)(CDibEdit&, DWORD);
+
+// The checks both directions share, then the worker for the depth: 8, 16 or 24 bits.
+DWORD JoinByDepth(CDibEdit& self, CDibEdit& other, DWORD fillColor,
+                  const JoinWorker (&workers)[3]) {
+    if (self.IsEmpty() || other.IsEmpty())
+        return DIBERR_EMPTY;
+    if (self.GetCompression() != other.GetCompression())
+        return DIBERR_MISMATCH;
+    const int depth = self.GetBitCount();
+    if (depth != 8 && depth != 16 && depth != 24)
+        return DIBERR_UNSUPPORTEDDEPTH;
+    return (self.*workers[depth / 8 - 1])(other, fillColor);
 }
 
 } // namespace
@@ -105,37 +118,15 @@ DWORD CDibEdit::JoinAtDepth(CDibEdit& other, DWORD fillColor, DWORD wrongDepth) 
 }
 
 DWORD CDibEdit::JoinHorz(CDibEdit& other, DWORD fillColor) {
-    if (IsEmpty() || other.IsEmpty())
-        return DIBERR_EMPTY;
-    if (GetCompression() != other.GetCompression())
-        return DIBERR_MISMATCH;
-    switch (GetBitCount()) {
-    case 8:
-        return Join8BitHorz(other, fillColor);
-    case 16:
-        return Join16BitHorz(other, fillColor);
-    case 24:
-        return Join24BitHorz(other, fillColor);
-    default:
-        return DIBERR_UNSUPPORTEDDEPTH;
-    }
+    static constexpr JoinWorker kWorkers[3] = {&CDibEdit::Join8BitHorz, &CDibEdit::Join16BitHorz,
+                                               &CDibEdit::Join24BitHorz};
+    return JoinByDepth(*this, other, fillColor, kWorkers);
 }
 
 DWORD CDibEdit::JoinVert(CDibEdit& other, DWORD fillColor) {
-    if (IsEmpty() || other.IsEmpty())
-        return DIBERR_EMPTY;
-    if (GetCompression() != other.GetCompression())
-        return DIBERR_MISMATCH;
-    switch (GetBitCount()) {
-    case 8:
-        return Join8BitVert(other, fillColor);
-    case 16:
-        return Join16BitVert(other, fillColor);
-    case 24:
-        return Join24BitVert(other, fillColor);
-    default:
-        return DIBERR_UNSUPPORTEDDEPTH;
-    }
+    static constexpr JoinWorker kWorkers[3] = {&CDibEdit::Join8BitVert, &CDibEdit::Join16BitVert,
+                                               &CDibEdit::Join24BitVert};
+    return JoinByDepth(*this, other, fillColor, kWorkers);
 }
 
 DWORD CDibEdit::Join8BitHorz(CDibEdit& other, DWORD fillColor) {

@@ -1,7 +1,7 @@
 #include <cstddef>
 
 #include "veneer/bitmap/dibedit.h"
-#include "veneer/bitmap/internal/dibedit_pixels.h"
+#include "veneer/bitmap/internal/pixels.h"
 
 namespace {
 
@@ -56,9 +56,8 @@ DWORD CDibEdit::Get16BitColorFromPoint(int x, int row, DWORD* color) {
         return DIBERR_NOT16BIT;
     const BYTE* p = PixelAddress(*this, x, row, 2);
     // Only compression 3 reads as 5-6-5 here, every other value as 5-5-5.
-    const veneer::pixels::Rgb c = GetCompression() == BI_BITFIELDS
-                                      ? veneer::pixels::Widen565(p[0], p[1])
-                                      : veneer::pixels::Widen555(p[0], p[1]);
+    const veneer::pixels::Rgb c =
+        veneer::pixels::Widen16(veneer::pixels::Load16(p), GetCompression() == BI_BITFIELDS);
     *color = Colorref(c.r, c.g, c.b);
     return DIBERR_NONE;
 }

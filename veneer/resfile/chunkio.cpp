@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "veneer/resfile/chunktags.h"
@@ -29,6 +30,44 @@ namespace veneer::detail {
 
 namespace {
 constexpr std::uint64_t kPiece = 1u << 30;
+}
+
+StreamMark::StreamMark(CFile& file) noexcept : m_file(file) {
+    try {
+        m_offset = file.GetPosition();
+        m_known = true;
+    } catch (const CFileException&) {
+    }
+}
+
+void StreamMark::Restore() const noexcept {
+    if (!m_known)
+        return;
+    try {
+        m_file.Seek(static_cast<LONGLONG>(m_offset), CFile::begin);
+    } catch (const CFileException&) {
+    }
+}
+
+void NoteReadError(ChunkReadFailure* failure, ULONGLONG offset, const char* what,
+                   const CFileException& error) {
+    if (!failure)
+        return;
+    failure->failed = true;
+    failure->readError = true;
+    failure->offset = offset;
+    failure->field = what;
+    failure->reason = error.m_lOsError > 0
+                          ? std::string("cannot be read: ") + std::strerror(error.m_lOsError)
+                          : "cannot be read (file error " + std::to_string(error.m_cause) + ")";
+}
+
+void CloseQuietly(CFile& file) noexcept {
+    try {
+        file.Close();
+    } catch (const CFileException&) {
+        file.Abort();
+    }
 }
 
 std::uint64_t Remaining(CFile& file) {

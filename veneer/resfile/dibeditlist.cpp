@@ -35,6 +35,20 @@ void CDibEditList::Swap(CDibEditList& other) noexcept {
     std::swap(m_dwCount, other.m_dwCount);
 }
 
+void CDibEditList::Splice(CDibEditList& tail) noexcept {
+    if (!tail.m_pFirst)
+        return;
+    tail.m_pFirst->SetBeforeNode(m_pLast);
+    if (m_pLast)
+        m_pLast->SetAfterNode(tail.m_pFirst);
+    else
+        m_pFirst = tail.m_pFirst;
+    m_pLast = tail.m_pLast;
+    m_dwCount += tail.m_dwCount;
+    tail.m_pFirst = tail.m_pLast = nullptr;
+    tail.m_dwCount = 0;
+}
+
 // Builds the copy on an empty list; on failure the nodes copied so far are deleted again.
 bool CDibEditList::CopyNodesFrom(const CDibEditList& other) {
     for (CDibEditNode* n = other.m_pFirst; n; n = n->GetAfterNode()) {

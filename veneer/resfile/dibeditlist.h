@@ -44,11 +44,14 @@ public:
     // read). An entry is accepted only when its header block starts with a 40-byte header
     // whose colour entries fit inside the block, the image has a positive width and height,
     // and the pixel block holds at least stride x height bytes; no block longer than what
-    // remains of the stream is allocated. The second form says where reading stopped.
+    // remains of the stream is allocated. The second form says where reading stopped. When
+    // the stream fails (it throws CFileException) the node, ID and ID string included, and
+    // the position stay as they were.
     int ReadChunk(CFile& file);
     int ReadChunk(CFile& file, veneer::ChunkReadFailure* failure);
     // Replaces the bitmap from an entry whose ID the caller has already read; the node keeps
-    // its ID and ID string. 1 on success, 0 with the bitmap unchanged.
+    // its ID and ID string. 1 on success, 0 with the bitmap unchanged (and, when the stream
+    // fails, the position too).
     int RefreshChunk(CFile& file);
     int RefreshChunk(CFile& file, veneer::ChunkReadFailure* failure);
     // Writes the node as one entry at the current position and returns the entry's length,
@@ -57,6 +60,11 @@ public:
     DWORD WriteChunk(CFile& file);
 
 private:
+    friend class CDibEditList;
+    // The readers behind ReadChunk and RefreshChunk, letting stream errors through to the
+    // group readers, which then drop the whole group.
+    int ReadEntry(CFile& file, veneer::ChunkReadFailure* failure);
+    int RefreshEntry(CFile& file, veneer::ChunkReadFailure* failure);
     int ReadBlocks(CFile& file, veneer::ChunkReadFailure* failure);
 
     CDibEditNode* m_pBefore = nullptr;
@@ -96,15 +104,27 @@ public:
     // Group I/O. tag is the group's four characters as one u32, first character lowest.
     // With closeFile set the stream is closed when the operation is done.
     //
+    // The readers never let an exception out. When the stream fails (it throws
+    // CFileException) anywhere in the group, the list is left exactly as it was, the
+    // position goes back to where the group started and 0 is returned; the forms taking a
+    // failure then set failure->readError, which tells this apart from a missing group.
+    //
     // Appends a node for each entry of the group at the current position, stopping at the
     // first entry that cannot be read; returns the number appended. When no such group
-    // stands there the position is left unchanged and 0 is returned.
+    // stands there the position is left unchanged and 0 is returned. The failure says why
+    // reading stopped early.
     DWORD CreateNewNodeFromFile(CFile& file, DWORD tag, int closeFile);
+    DWORD CreateNewNodeFromFile(CFile& file, DWORD tag, int closeFile,
+                                veneer::ChunkReadFailure* failure);
     // The same from a file holding one group and nothing else.
     DWORD CreateNewNodeFromFile(const char* fileName, DWORD tag);
     // Gives each node whose ID occurs in the group the stored bitmap (the node and its ID
     // string stay) and appends entries with new IDs; returns the number of entries handled.
+    // Entries that cannot be read are passed over and not reported; the failure records
+    // only a failed stream.
     DWORD RefreshNodeFromFile(CFile& file, DWORD tag, int closeFile);
+    DWORD RefreshNodeFromFile(CFile& file, DWORD tag, int closeFile,
+                              veneer::ChunkReadFailure* failure);
     // Writes the list as one group at the current position; returns the group's length, or
     // 0 for an empty list (nothing written) or a failed write. After a failure with
     // closeFile set, the stream is closed and a file opened by name is removed.
@@ -116,6 +136,11 @@ public:
 private:
     bool CopyNodesFrom(const CDibEditList& other);
     void Swap(CDibEditList& other) noexcept;
+    // Moves every node of tail to the end of this list.
+    void Splice(CDibEditList& tail) noexcept;
+    // The group readers' work, which lets stream errors through.
+    DWORD ReadNewNodes(CFile& file, DWORD tag, veneer::ChunkReadFailure* failure);
+    DWORD ReadRefreshedNodes(CFile& file, DWORD tag);
 
     veneer::NodeChain<CDibEditNode> Chain() { return {m_pFirst, m_pLast, m_dwCount}; }
 

@@ -1,5 +1,7 @@
 #include <memory>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "veneer/resfile/dibeditlist.h"
 #include "veneer/resfile/internal/chunkio.h"
@@ -28,21 +30,40 @@ void CloseIf(CFile& file, int closeFile) {
 } // namespace
 
 DWORD CDibEditList::CreateNewNodeFromFile(CFile& file, DWORD tag, int closeFile) {
+    return CreateNewNodeFromFile(file, tag, closeFile, nullptr);
+}
+
+DWORD CDibEditList::CreateNewNodeFromFile(CFile& file, DWORD tag, int closeFile,
+                                          veneer::ChunkReadFailure* failure) {
+    const StreamMark mark(file);
+    DWORD appended = 0;
+    try {
+        appended = ReadNewNodes(file, tag, failure);
+    } catch (const CFileException& error) {
+        mark.Restore();
+        NoteReadError(failure, mark.Offset(), "bitmap group", error);
+    }
+    if (closeFile)
+        CloseQuietly(file);
+    return appended;
+}
+
+// The nodes wait in a list of their own until the group has been read, so a stream error
+// part-way appends none of them.
+DWORD CDibEditList::ReadNewNodes(CFile& file, DWORD tag, veneer::ChunkReadFailure* failure) {
     ULONGLONG start;
     DWORD count;
-    if (!ReadGroupHeader(file, tag, start, count)) {
-        CloseIf(file, closeFile);
+    if (!ReadGroupHeader(file, tag, start, count))
         return 0;
-    }
-    DWORD appended = 0;
+    CDibEditList read;
     for (DWORD i = 0; i < count; ++i) {
         std::unique_ptr<CDibEditNode> node(new (std::nothrow) CDibEditNode);
-        if (!node || !node->ReadChunk(file))
+        if (!node || !node->ReadEntry(file, failure))
             break;
-        AppendNode(node.release());
-        ++appended;
+        read.AppendNode(node.release());
     }
-    CloseIf(file, closeFile);
+    const DWORD appended = read.GetCount();
+    Splice(read);
     return appended;
 }
 
@@ -54,33 +75,61 @@ DWORD CDibEditList::CreateNewNodeFromFile(const char* fileName, DWORD tag) {
 }
 
 DWORD CDibEditList::RefreshNodeFromFile(CFile& file, DWORD tag, int closeFile) {
+    return RefreshNodeFromFile(file, tag, closeFile, nullptr);
+}
+
+DWORD CDibEditList::RefreshNodeFromFile(CFile& file, DWORD tag, int closeFile,
+                                        veneer::ChunkReadFailure* failure) {
+    const StreamMark mark(file);
+    DWORD handled = 0;
+    try {
+        handled = ReadRefreshedNodes(file, tag);
+    } catch (const CFileException& error) {
+        mark.Restore();
+        NoteReadError(failure, mark.Offset(), "bitmap group", error);
+    }
+    if (closeFile)
+        CloseQuietly(file);
+    return handled;
+}
+
+// Frames hold the nodes, so a refresh changes them in place; the new pictures and the new
+// nodes are only collected while the group is read and put in place once it has been read
+// without a stream error.
+DWORD CDibEditList::ReadRefreshedNodes(CFile& file, DWORD tag) {
     ULONGLONG start;
     DWORD count;
-    if (!ReadGroupHeader(file, tag, start, count)) {
-        CloseIf(file, closeFile);
+    if (!ReadGroupHeader(file, tag, start, count))
         return 0;
-    }
+    std::vector<std::pair<CDibEditNode*, CDib>> pictures;
+    CDibEditList added;
     DWORD handled = 0;
     for (DWORD i = 0; i < count; ++i) {
         WORD id;
         if (!ReadLE(file, id)) {
             file.Seek(static_cast<LONGLONG>(start), CFile::begin);
-            CloseIf(file, closeFile);
-            return handled;
+            break;
         }
         // A failed entry is not reported; the loop goes on where its read stopped. Each turn
-        // consumes bytes or ends the loop, so a forged count cannot keep it going.
+        // consumes bytes or ends the loop, so a forged count cannot keep it going. Nodes of
+        // this list come first, as a lookup finds them before those the group adds.
         if (CDibEditNode* node = FindNode(id)) {
-            node->RefreshChunk(file);
+            CDibEditNode picture;
+            if (picture.RefreshEntry(file, nullptr))
+                pictures.emplace_back(node, std::move(static_cast<CDib&>(picture)));
+        } else if (CDibEditNode* fresh = added.FindNode(id)) {
+            fresh->RefreshEntry(file, nullptr);
         } else {
             file.Seek(-static_cast<LONGLONG>(sizeof id), CFile::current);
-            std::unique_ptr<CDibEditNode> fresh(new (std::nothrow) CDibEditNode);
-            if (fresh && fresh->ReadChunk(file))
-                AppendNode(fresh.release());
+            std::unique_ptr<CDibEditNode> node(new (std::nothrow) CDibEditNode);
+            if (node && node->ReadEntry(file, nullptr))
+                added.AppendNode(node.release());
         }
         ++handled;
     }
-    CloseIf(file, closeFile);
+    for (auto& [node, picture] : pictures)
+        static_cast<CDib&>(*node) = std::move(picture);
+    Splice(added);
     return handled;
 }
 

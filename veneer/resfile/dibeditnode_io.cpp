@@ -38,6 +38,21 @@ int CDibEditNode::ReadChunk(CFile& file) {
 }
 
 int CDibEditNode::ReadChunk(CFile& file, veneer::ChunkReadFailure* failure) {
+    const StreamMark mark(file);
+    const WORD id = m_wID;
+    const CString idString = m_strID;
+    try {
+        return ReadEntry(file, failure);
+    } catch (const CFileException& error) {
+        m_wID = id;
+        m_strID = idString;
+        mark.Restore();
+        NoteReadError(failure, mark.Offset(), "bitmap entry", error);
+        return 0;
+    }
+}
+
+int CDibEditNode::ReadEntry(CFile& file, veneer::ChunkReadFailure* failure) {
     FieldReader in(file, failure);
     WORD id;
     if (!in.Int(id, "ID"))
@@ -57,6 +72,19 @@ int CDibEditNode::RefreshChunk(CFile& file) {
 }
 
 int CDibEditNode::RefreshChunk(CFile& file, veneer::ChunkReadFailure* failure) {
+    const StreamMark mark(file);
+    try {
+        return RefreshEntry(file, failure);
+    } catch (const CFileException& error) {
+        mark.Restore();
+        NoteReadError(failure, mark.Offset(), "bitmap entry", error);
+        return 0;
+    }
+}
+
+// The bitmap is attached only once both blocks are read, so a stream error before that
+// leaves the node's bitmap as it was.
+int CDibEditNode::RefreshEntry(CFile& file, veneer::ChunkReadFailure* failure) {
     FieldReader in(file, failure);
     DWORD size;
     BYTE idLength;

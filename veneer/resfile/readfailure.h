@@ -12,6 +12,9 @@ namespace veneer {
 
 struct VENEER_API ChunkReadFailure {
     bool failed = false;
+    // The stream itself failed (the system reported an error, a CFileException), as opposed
+    // to content that ends early or is refused. offset is then where the reader started.
+    bool readError = false;
     // Stream offset where the field that could not be read, or was refused, starts.
     ULONGLONG offset = 0;
     // The field, as the file layout names it ("header block length", "comment", ...).

@@ -22,9 +22,13 @@ CVMKFormat& CVMKFormat::operator=(const CVMKFormat& other) {
         CopyNKill(const_cast<CVMKFormat&>(other));
         return *this;
     }
-    EndInputFile();
-    m_pFile = other.m_pFile;
-    m_bMyFile = other.m_bMyFile;
+    // A source that refers to the very file this object owns (a frame sharing the
+    // application's file) must not get it closed: the file stays open and owned here.
+    if (!other.m_pFile || other.m_pFile != m_pFile) {
+        EndInputFile();
+        m_pFile = other.m_pFile;
+        m_bMyFile = other.m_bMyFile;
+    }
     m_dwSizeFieldOffset = other.m_dwSizeFieldOffset;
     return *this;
 }
@@ -67,9 +71,13 @@ int CVMKFormat::GetFilePath(CString& path) const {
 void CVMKFormat::CopyNKill(CVMKFormat& source) {
     if (this == &source)
         return;
-    EndInputFile();
+    // Taking over the file already held keeps it open, and owned when either side owned it.
+    const bool sameFile = m_pFile && source.m_pFile == m_pFile;
+    const BOOL ownedHere = sameFile && m_bMyFile;
+    if (!sameFile)
+        EndInputFile();
     m_pFile = std::exchange(source.m_pFile, nullptr);
-    m_bMyFile = std::exchange(source.m_bMyFile, FALSE);
+    m_bMyFile = std::exchange(source.m_bMyFile, FALSE) || ownedHere;
     m_dwSizeFieldOffset = std::exchange(source.m_dwSizeFieldOffset, 0);
 }
 

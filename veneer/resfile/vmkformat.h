@@ -8,7 +8,9 @@
 //
 // Ownership of an owned file is never shared: CopyNKill, assignment and moves hand it over
 // and leave the source holding nothing; Dump gives it up without closing. A file object the
-// caller owns may be referred to by several objects, since none of them closes it.
+// caller owns may be referred to by several objects, since none of them closes it. Taking over
+// a source that refers to the file this object already holds (one made with
+// CVMKFormat(*owner.GetFilePtr())) keeps that file open, and owned if it was.
 #pragma once
 
 #include "veneer/platform/base/api.h"
@@ -52,7 +54,9 @@ public:
     // Forgets the file without closing it; whoever holds the file object answers for it.
     void Dump();
 
-    // Reading. Each needs an open file and returns 0 without one.
+    // Reading. Each needs an open file and returns 0 without one. None lets an exception
+    // out: when the stream fails (it throws CFileException) the reader returns 0 and leaves
+    // the position and the objects it fills as they were.
     //
     // 1 when the file begins with "VMKF"; the position is then after the header (offset 8
     // for a file of at least eight bytes).
@@ -63,9 +67,13 @@ public:
     // chunk stopped.
     int ParseInfo(CVMKInfo* info);
     int ParseInfo(CVMKInfo* info, veneer::ChunkReadFailure* failure);
-    // The global bitmap group at the position: nodes appended, or refreshed by ID.
+    // The global bitmap group at the position: nodes appended, or refreshed by ID. A file
+    // without the group gives 0 too; the second forms tell a failed stream apart
+    // (failure->readError), as CDibEditList's group readers do.
     DWORD ParseGlobalBMP(CDibEditList& list);
+    DWORD ParseGlobalBMP(CDibEditList& list, veneer::ChunkReadFailure* failure);
     DWORD RefreshGlobalBMP(CDibEditList& list);
+    DWORD RefreshGlobalBMP(CDibEditList& list, veneer::ChunkReadFailure* failure);
 
     // Writing: InitSaveVMKFFile, SaveInfoVMKFFile, SaveGlobalBMPVMKFFile, the caller's
     // design group through GetFilePtr, then EndSaveVMKFFile with the bytes after the header.

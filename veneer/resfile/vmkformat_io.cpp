@@ -9,14 +9,20 @@ using namespace veneer::detail;
 int CVMKFormat::InitVerifyVMKFFile() {
     if (!m_pFile)
         return 0;
-    m_pFile->Seek(0, CFile::begin);
-    DWORD magic;
-    if (!ReadLE(*m_pFile, magic))
+    const StreamMark mark(*m_pFile);
+    try {
+        m_pFile->Seek(0, CFile::begin);
+        DWORD magic;
+        if (!ReadLE(*m_pFile, magic))
+            return 0;
+        // The size field is read past but not needed: a file may end right after the magic.
+        BYTE size[4];
+        m_pFile->Read(size, sizeof size);
+        return magic == veneer::kChunkVMKF;
+    } catch (const CFileException&) {
+        mark.Restore();
         return 0;
-    // The size field is read past but not needed: a file may end right after the magic.
-    BYTE size[4];
-    m_pFile->Read(size, sizeof size);
-    return magic == veneer::kChunkVMKF;
+    }
 }
 
 int CVMKFormat::ParseInfo(CVMKInfo* info) {
@@ -26,38 +32,55 @@ int CVMKFormat::ParseInfo(CVMKInfo* info) {
 int CVMKFormat::ParseInfo(CVMKInfo* info, veneer::ChunkReadFailure* failure) {
     if (!m_pFile)
         return 0;
-    const ULONGLONG start = m_pFile->GetPosition();
-    DWORD tag;
-    if (!ReadLE(*m_pFile, tag))
-        return 0;
-    if (tag != veneer::kChunkINFO) {
-        m_pFile->Seek(static_cast<LONGLONG>(start), CFile::begin);
+    const StreamMark mark(*m_pFile);
+    try {
+        DWORD tag;
+        if (!ReadLE(*m_pFile, tag))
+            return 0;
+        if (tag != veneer::kChunkINFO) {
+            mark.Restore();
+            return 0;
+        }
+        FieldReader in(*m_pFile, failure);
+        DWORD size;
+        if (!in.Int(size, "info size"))
+            return 1;
+        if (info) {
+            CVMKInfo read(*info);
+            read.ReadBody(*m_pFile, failure);
+            *info = read;
+        } else {
+            m_pFile->Seek(size, CFile::current);
+        }
+        return 1;
+    } catch (const CFileException& error) {
+        mark.Restore();
+        NoteReadError(failure, mark.Offset(), "info chunk", error);
         return 0;
     }
-    FieldReader in(*m_pFile, failure);
-    DWORD size;
-    if (!in.Int(size, "info size"))
-        return 1;
-    if (info)
-        info->GetInfo(*m_pFile, failure);
-    else
-        m_pFile->Seek(size, CFile::current);
-    return 1;
 }
 
 DWORD CVMKFormat::ParseGlobalBMP(CDibEditList& list) {
-    return m_pFile ? list.CreateNewNodeFromFile(*m_pFile, veneer::kChunkBMPG, FALSE) : 0;
+    return ParseGlobalBMP(list, nullptr);
+}
+
+DWORD CVMKFormat::ParseGlobalBMP(CDibEditList& list, veneer::ChunkReadFailure* failure) {
+    return m_pFile ? list.CreateNewNodeFromFile(*m_pFile, veneer::kChunkBMPG, FALSE, failure) : 0;
 }
 
 DWORD CVMKFormat::RefreshGlobalBMP(CDibEditList& list) {
-    return m_pFile ? list.RefreshNodeFromFile(*m_pFile, veneer::kChunkBMPG, FALSE) : 0;
+    return RefreshGlobalBMP(list, nullptr);
+}
+
+DWORD CVMKFormat::RefreshGlobalBMP(CDibEditList& list, veneer::ChunkReadFailure* failure) {
+    return m_pFile ? list.RefreshNodeFromFile(*m_pFile, veneer::kChunkBMPG, FALSE, failure) : 0;
 }
 
 int CVMKFormat::InitSaveVMKFFile() {
     if (!m_pFile)
         return 0;
-    m_pFile->Seek(0, CFile::begin);
     try {
+        m_pFile->Seek(0, CFile::begin);
         WriteLE(*m_pFile, veneer::kChunkVMKF);
         m_dwSizeFieldOffset = static_cast<DWORD>(m_pFile->GetPosition());
         WriteLE<DWORD>(*m_pFile, 0);
@@ -78,12 +101,12 @@ DWORD CVMKFormat::SaveGlobalBMPVMKFFile(CDibEditList& list) {
 int CVMKFormat::EndSaveVMKFFile(DWORD size) {
     if (!m_pFile)
         return 0;
-    m_pFile->Seek(m_dwSizeFieldOffset, CFile::begin);
     try {
+        m_pFile->Seek(m_dwSizeFieldOffset, CFile::begin);
         WriteLE(*m_pFile, static_cast<DWORD>(size));
+        m_pFile->Seek(static_cast<LONGLONG>(static_cast<DWORD>(size)), CFile::current);
     } catch (const CFileException&) {
         return 0;
     }
-    m_pFile->Seek(static_cast<LONGLONG>(static_cast<DWORD>(size)), CFile::current);
     return 1;
 }

@@ -52,7 +52,8 @@ public:
 
     // Reads the chunk's body at the current position (the tag and size are already read).
     // Stops at the first field that does not arrive whole and reports nothing; the second
-    // form says where it stopped.
+    // form says where it stopped. When the stream fails (it throws CFileException) the
+    // object and the position stay as they were.
     void GetInfo(CFile& file);
     void GetInfo(CFile& file, veneer::ChunkReadFailure* failure);
     // Writes the whole chunk, tag included, at the current position. Returns its size field
@@ -62,6 +63,10 @@ public:
     bool operator==(const CVMKInfo&) const = default;
 
 private:
+    friend class CVMKFormat;
+    // GetInfo's reading, which lets stream errors through to the reader that handles them.
+    void ReadBody(CFile& file, veneer::ChunkReadFailure* failure);
+
     WORD m_wMajorVersion = 0;
     WORD m_wMinorVersion = 0;
     WORD m_wBuildVersion = 0;

@@ -16,6 +16,20 @@ void CVMKInfo::GetInfo(CFile& file) {
 }
 
 void CVMKInfo::GetInfo(CFile& file, veneer::ChunkReadFailure* failure) {
+    const StreamMark mark(file);
+    // Read into a copy: a short chunk keeps the fields read so far, a failed stream none.
+    CVMKInfo read(*this);
+    try {
+        read.ReadBody(file, failure);
+    } catch (const CFileException& error) {
+        mark.Restore();
+        NoteReadError(failure, mark.Offset(), "info chunk", error);
+        return;
+    }
+    *this = read;
+}
+
+void CVMKInfo::ReadBody(CFile& file, veneer::ChunkReadFailure* failure) {
     FieldReader in(file, failure);
     WORD value;
     if (!in.Int(value, "major version"))

@@ -17,12 +17,15 @@ public:
     ~CGMWERApp() override = default;
 
     // Opens the file the application names, reads its info, lets the application accept it
-    // and appends the file's global bitmaps. 1 on success, 0 on failure. After a failure past
-    // opening, the file stays open and the info holds what was read from it.
+    // and appends the file's global bitmaps. 1 on success, 0 on failure; no exception gets
+    // out. After a failure past opening, the file stays open and the info holds what was
+    // read from it; a file whose reads fail (an I/O error) leaves the info and the global
+    // bitmaps as they were.
     int LoadApp();
     // Switches to the file the application now names, when that is another file: the info is
     // replaced and the global bitmaps refreshed by ID. 1 when it switched; 0 otherwise, with
-    // the open file, the info and the global bitmaps as they were.
+    // the open file, its position, the info and the global bitmaps as they were. The same
+    // file means the same path text, as CFile::GetFilePath reports it for both names.
     int RefreshApp();
     unsigned short GetEREngineVersion() const { return 2; }
 

@@ -81,11 +81,11 @@ protected:
     CRToolTip* m_pToolTip = nullptr;
     HACCEL m_hAccel = nullptr;
 
+    // Whether m_hRgn was handed to the window system, which then frees it.
+    BOOL m_bRegionApplied = FALSE;
+
     DECLARE_MESSAGE_MAP()
 
 private:
     void DestroyToolTip();
-
-    // Whether m_hRgn was handed to the window system, which then frees it.
-    BOOL m_bRegionApplied = FALSE;
 };

@@ -1,24 +1,14 @@
-// Row converters of the pixel-format conversions and the walk over an image's rows
-// (internal). The plain row functions define every byte; the SIMD twins finish each row with
-// them.
+// Row converters of the pixel-format conversions and their table of SIMD levels (internal).
+// The plain row functions define every byte; the SIMD ones finish each row with them.
 #pragma once
 
 #include <cstddef>
-#include <cstring>
+#include <cstdint>
 
-#include "veneer/bitmap/dibsize.h"
-#include "veneer/bitmap/internal/dibedit_pixels.h"
+#include "veneer/bitmap/internal/pixels.h"
+#include "veneer/bitmap/internal/simd_dispatch.h"
 
 namespace veneer::convert {
-
-inline void Put16(BYTE* o, std::uint16_t p) {
-    o[0] = static_cast<BYTE>(p);
-    o[1] = static_cast<BYTE>(p >> 8);
-}
-
-inline std::uint16_t Pack(std::uint32_t b, std::uint32_t g, std::uint32_t r, bool to565) {
-    return to565 ? pixels::Pack565(b, g, r) : pixels::Pack555(b, g, r);
-}
 
 inline void Row8To24(const BYTE* s, BYTE* o, std::size_t n, const pixels::Palette& pal) {
     for (std::size_t i = 0; i < n; ++i, o += 3) {
@@ -33,47 +23,50 @@ inline void Row8To16(const BYTE* s, BYTE* o, std::size_t n, const pixels::Palett
                      bool to565) {
     for (std::size_t i = 0; i < n; ++i, o += 2) {
         const std::uint32_t e = pal[s[i]];
-        Put16(o, Pack(e & 0xFF, (e >> 8) & 0xFF, (e >> 16) & 0xFF, to565));
+        pixels::Store16(o, pixels::Pack16(e >> 16 & 0xFF, e >> 8 & 0xFF, e & 0xFF, to565));
     }
 }
 
 inline void Row24To16(const BYTE* s, BYTE* o, std::size_t n, bool to565) {
     for (std::size_t i = 0; i < n; ++i, s += 3, o += 2)
-        Put16(o, Pack(s[0], s[1], s[2], to565));
+        pixels::Store16(o, pixels::Pack16(s[2], s[1], s[0], to565));
 }
 
 inline void Row16To24(const BYTE* s, BYTE* o, std::size_t n, bool from565) {
     for (std::size_t i = 0; i < n; ++i, s += 2, o += 3) {
-        const pixels::Rgb c = from565 ? pixels::Widen565(s[0], s[1]) : pixels::Widen555(s[0], s[1]);
+        const pixels::Rgb c = pixels::Widen16(pixels::Load16(s), from565);
         o[0] = c.b;
         o[1] = c.g;
         o[2] = c.r;
     }
 }
 
-// Reading each word before writing it lets `o` be `s`.
+// From the other layout into this one. Reading each word before writing it lets `o` be `s`.
 inline void Row16To16(const BYTE* s, BYTE* o, std::size_t n, bool to565) {
     for (std::size_t i = 0; i < n; ++i, s += 2, o += 2) {
-        const std::uint32_t p = s[0] | s[1] << 8;
-        Put16(o, static_cast<std::uint16_t>(to565 ? ((p << 1) & 0xFFC0) | (p & 0x001F)
-                                                  : ((p >> 1) & 0x7FE0) | (p & 0x001F)));
+        const pixels::Rgb c = pixels::Widen16(pixels::Load16(s), !to565);
+        pixels::Store16(o, pixels::Pack16(c.r, c.g, c.b, to565));
     }
 }
 
-// Calls row(sourceRow, outRow, width) for every stored row from the first; when
-// `clearPadding`, the bytes after the converted pixels up to the next row become 0.
-template <typename RowFn>
-void WalkRows(const CDib& dib, BYTE* out, int outBitCount, bool clearPadding, RowFn row) {
-    const std::size_t width = static_cast<std::size_t>(dib.GetWidth());
-    const std::size_t srcStride = static_cast<std::size_t>(dib.GetStride());
-    const std::size_t outStride = static_cast<std::size_t>(DibStride(dib.GetWidth(), outBitCount));
-    const std::size_t used = width * static_cast<std::size_t>(outBitCount / 8);
-    const BYTE* src = dib.GetBmpBitsAddress();
-    for (int y = 0; y < dib.GetHeight(); ++y, src += srcStride, out += outStride) {
-        row(src, out, width);
-        if (clearPadding)
-            std::memset(out + used, 0, outStride - used);
-    }
-}
+// Row converters: from source row s to output row o, n pixels.
+using PaletteRow = void(const BYTE* s, BYTE* o, std::size_t n, const pixels::Palette& pal);
+using PaletteRow16 = void(const BYTE* s, BYTE* o, std::size_t n, const pixels::Palette& pal,
+                          bool to565);
+using LayoutRow = void(const BYTE* s, BYTE* o, std::size_t n, bool is565);
+
+struct Kernels {
+    simd::Kernel<PaletteRow> from8To24 = {};
+    simd::Kernel<PaletteRow16> from8To16 = {};
+    simd::Kernel<LayoutRow> from24To16 = {};
+    simd::Kernel<LayoutRow> from16To24 = {};
+    simd::Kernel<LayoutRow> from16To16 = {};
+    static constexpr auto kEntries =
+        std::tuple{&Kernels::from8To24, &Kernels::from8To16, &Kernels::from24To16,
+                   &Kernels::from16To24, &Kernels::from16To16};
+};
+
+// The plain level is the row functions above; the SIMD levels are defined beside their kernels.
+extern const simd::Table<Kernels> kKernels;
 
 } // namespace veneer::convert

@@ -1,41 +1,13 @@
 #include "veneer/platform/base/file.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <climits>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
-#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+#include "veneer/platform/base/internal/filepath.h"
 
-// An absolute form of the path without requiring the file to exist: the directory is
-// resolved, the last component kept.
-std::string FullPath(const char* name) {
-    std::string path(name);
-    if (char* real = realpath(name, nullptr)) {
-        path = real;
-        std::free(real);
-        return path;
-    }
-    const size_t slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash ? slash : 1);
-    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (char* real = realpath(dir.c_str(), nullptr)) {
-        std::string full = real;
-        std::free(real);
-        if (full.back() != '/')
-            full += '/';
-        return full + base;
-    }
-    return path;
-}
-
-} // namespace
+using veneer::detail::AbsolutePath;
 
 int CFileException::OsErrorToException(LONG osError) {
     switch (osError) {
@@ -125,7 +97,7 @@ BOOL CFile::Open(const char* fileName, UINT openFlags, CFileException* error) {
         return FALSE;
     }
     m_hFile = fd;
-    m_strFileName = FullPath(fileName).c_str();
+    m_strFileName = AbsolutePath(fileName).c_str();
     return TRUE;
 }
 
@@ -240,157 +212,3 @@ void CFile::Rename(const char* oldName, const char* newName) {
         throw CFileException(CFileException::OsErrorToException(err), err, oldName);
     }
 }
-
-// ---- CMemFile
-
-CMemFile::CMemFile(UINT) {}
-
-CMemFile::CMemFile(const void* data, size_t size) {
-    SetData(data, size);
-}
-
-CMemFile::~CMemFile() = default;
-
-void CMemFile::SetData(const void* data, size_t size) {
-    const auto* p = static_cast<const BYTE*>(data);
-    m_data.assign(p, p + size);
-    m_position = 0;
-}
-
-BOOL CMemFile::Open(const char*, UINT, CFileException* error) {
-    if (error)
-        *error = CFileException(CFileException::genericException, EINVAL);
-    return FALSE;
-}
-
-UINT CMemFile::Read(void* buffer, UINT count) {
-    if (!m_open)
-        ThrowOsError(EBADF);
-    if (m_readThrowAt != kNoLimit && m_position + count > m_readThrowAt)
-        throw CFileException(CFileException::hardIO, EIO);
-    const ULONGLONG end = std::min<ULONGLONG>(m_data.size(), m_readLimit);
-    const ULONGLONG avail = m_position < end ? end - m_position : 0;
-    const UINT n = static_cast<UINT>(std::min<ULONGLONG>(avail, count));
-    if (n)
-        std::memcpy(buffer, m_data.data() + m_position, n);
-    m_position += n;
-    return n;
-}
-
-void CMemFile::Write(const void* buffer, UINT count) {
-    if (!m_open)
-        ThrowOsError(EBADF);
-    UINT n = count;
-    bool fail = false;
-    if (m_writeLimit != kNoLimit && m_written + count > m_writeLimit) {
-        n = static_cast<UINT>(m_writeLimit > m_written ? m_writeLimit - m_written : 0);
-        fail = true;
-    }
-    if (n) {
-        if (m_position + n > m_data.size())
-            m_data.resize(m_position + n);
-        std::memcpy(m_data.data() + m_position, buffer, n);
-        m_position += n;
-        m_written += n;
-    }
-    if (fail)
-        throw CFileException(CFileException::diskFull, ENOSPC);
-}
-
-ULONGLONG CMemFile::Seek(LONGLONG offset, UINT from) {
-    if (!m_open)
-        ThrowOsError(EBADF);
-    const LONGLONG base = from == current ? static_cast<LONGLONG>(m_position)
-                          : from == end   ? static_cast<LONGLONG>(m_data.size())
-                                          : 0;
-    if (offset < 0 && -offset > base)
-        throw CFileException(CFileException::badSeek, EINVAL);
-    m_position = static_cast<ULONGLONG>(base + offset);
-    return m_position;
-}
-
-void CMemFile::SetLength(ULONGLONG length) {
-    m_data.resize(length);
-    m_position = std::min<ULONGLONG>(m_position, length);
-}
-
-// ---- CAtomicFile
-
-namespace veneer {
-
-CAtomicFile::~CAtomicFile() {
-    Discard();
-}
-
-BOOL CAtomicFile::Open(const char* fileName, UINT, CFileException* error) {
-    if (m_hFile != hFileNull || !fileName || !*fileName) {
-        if (error)
-            *error = CFileException(CFileException::genericException, EINVAL, fileName);
-        return FALSE;
-    }
-    // Writing through a symbolic link replaces the file it points at, not the link.
-    const std::string target = FullPath(fileName);
-    const size_t slash = target.rfind('/');
-    std::string temp = target.substr(0, slash + 1) + "." + target.substr(slash + 1) + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        if (error)
-            *error = CFileException(CFileException::OsErrorToException(errno), errno, fileName);
-        return FALSE;
-    }
-    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-    // The new file gets the old one's permissions, or those a plain create would give.
-    struct stat st {};
-    mode_t mode;
-    if (::stat(target.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    ::fchmod(fd, mode);
-    m_hFile = fd;
-    m_strFileName = target.c_str();
-    m_tempPath = temp.c_str();
-    m_committed = false;
-    return TRUE;
-}
-
-void CAtomicFile::Commit() {
-    if (m_hFile == hFileNull)
-        return;
-    const int fd = m_hFile;
-    int err = 0;
-    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
-        err = errno;
-    m_hFile = hFileNull;
-    if (::close(fd) != 0 && !err && errno != EINTR)
-        err = errno;
-    if (!err && ::rename(m_tempPath, m_strFileName) != 0)
-        err = errno;
-    if (err) {
-        ::unlink(m_tempPath);
-        m_tempPath.Empty();
-        ThrowOsError(err);
-    }
-    m_tempPath.Empty();
-    m_committed = true;
-}
-
-void CAtomicFile::Abort() {
-    Discard();
-}
-
-void CAtomicFile::Discard() noexcept {
-    if (m_hFile != hFileNull) {
-        ::close(m_hFile);
-        m_hFile = hFileNull;
-    }
-    if (!m_tempPath.IsEmpty()) {
-        ::unlink(m_tempPath);
-        m_tempPath.Empty();
-    }
-}
-
-} // namespace veneer

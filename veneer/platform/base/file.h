@@ -97,7 +97,9 @@ public:
     // Closes and ignores every error.
     virtual void Abort();
 
-    // The full path given at open (made absolute), empty when not opened by name.
+    // The path given at open, made absolute against the working directory of that moment;
+    // links, "." and ".." stay as written, so the same text names the same path. Empty when
+    // not opened by name.
     virtual CString GetFilePath() const { return m_strFileName; }
     CString GetFileName() const;
     virtual BOOL IsOpen() const { return m_hFile != hFileNull; }
@@ -169,6 +171,13 @@ namespace veneer {
 // failed save never leaves a half-written file or destroys the old one. Open creates the
 // temporary file; Commit makes it the named file; destroying (or Abort) before Commit
 // removes the temporary file and leaves the named file as it was.
+//
+// A name that exists and is not a regular file, after following links, cannot be replaced
+// without destroying it. A FIFO or a character device (a pipe, a terminal, /dev/null, what
+// /dev/stdout leads to) is opened and written in place, as a caller naming it expects: there
+// is no temporary file, Commit only closes, and what was written before a failure has already
+// gone out. Block devices and sockets are refused by Open; a directory fails at Commit, since
+// no rename replaces it.
 class VENEER_API CAtomicFile : public CFile {
 public:
     CAtomicFile() = default;
@@ -185,12 +194,16 @@ public:
     BOOL IsCommitted() const { return m_committed; }
     void Abort() override;
 
+    // The file Commit replaces (links resolved), or the path as given, made absolute, for a
+    // file written in place.
     CString GetFilePath() const override { return m_strFileName; }
+    // Empty for a file written in place.
     const CString& GetTempPath() const { return m_tempPath; }
 
 private:
     void Discard() noexcept;
     CString m_tempPath;
+    bool m_inPlace = false;
     bool m_committed = false;
 };
 

@@ -1,6 +1,8 @@
 #include "veneer/platform/base/geometry.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 BOOL SetRect(LPRECT rc, int left, int top, int right, int bottom) {
     if (!rc)
@@ -118,4 +120,17 @@ void CRect::NormalizeRect() {
         std::swap(left, right);
     if (top > bottom)
         std::swap(top, bottom);
+}
+
+int MulDiv(int number, int numerator, int denominator) {
+    if (denominator == 0)
+        return -1;
+    // Both factors fit 32 bits, so the product and the rounding fit 64.
+    const std::int64_t product = std::int64_t{number} * numerator;
+    const std::int64_t d = denominator < 0 ? -std::int64_t{denominator} : denominator;
+    const std::int64_t n = denominator < 0 ? -product : product;
+    const std::int64_t quotient = n < 0 ? -((-n + d / 2) / d) : (n + d / 2) / d;
+    if (quotient < std::numeric_limits<int>::min() || quotient > std::numeric_limits<int>::max())
+        return -1;
+    return static_cast<int>(quotient);
 }

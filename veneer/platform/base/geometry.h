@@ -41,6 +41,10 @@ VENEER_API BOOL IntersectRect(LPRECT dst, const RECT* a, const RECT* b);
 VENEER_API BOOL UnionRect(LPRECT dst, const RECT* a, const RECT* b);
 // a minus b when the difference is a rectangle, otherwise a.
 VENEER_API BOOL SubtractRect(LPRECT dst, const RECT* a, const RECT* b);
+// number * numerator / denominator with a 64-bit product, rounded to the nearest integer
+// (halves away from zero): how sizes are scaled between units, such as points to pixels.
+// -1 when the denominator is 0 or the result does not fit an int.
+VENEER_API int MulDiv(int number, int numerator, int denominator);
 
 class CSize;
 class CRect;

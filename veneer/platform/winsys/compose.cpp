@@ -1,58 +1,81 @@
 // Screen composition: each window's surface in z-order, clipped to its region, its parent's
-// client area and the screen.
+// client area, the screen and the damaged area.
+//
+// The clip of every window is a banded region, narrowed with one banded intersection per
+// window, so its cost follows the bands of the shapes involved; a list of rectangles
+// intersected pairwise would grow with the product of the shapes' rectangle counts at each
+// level of nesting. Each pixel is copied once per window that covers it.
 #include <algorithm>
 
 #include "veneer/platform/backend/internal/backend.h"
-#include "veneer/platform/gdi/region.h"
+#include "veneer/platform/gdi/internal/regionops.h"
 #include "veneer/platform/winsys/internal/wndcore.h"
 
 namespace veneer::core {
 namespace {
 
-using Clip = std::vector<RECT>;
-
-Clip Intersect(const Clip& a, const Clip& b) {
-    Clip out;
-    for (const RECT& x : a)
-        for (const RECT& y : b) {
-            RECT r;
-            if (IntersectRect(&r, &x, &y))
-                out.push_back(r);
-        }
-    return out;
-}
-
-// The window's own shape in out-coordinates, with its origin at o.
-Clip Shape(const Window& w, POINT o) {
-    const RECT bounds{o.x, o.y, o.x + w.rect.right - w.rect.left, o.y + w.rect.bottom - w.rect.top};
-    if (!w.region)
-        return {bounds};
-    Clip shape;
-    for (RECT r : veneer::GetRegionRects(w.region)) {
-        OffsetRect(&r, o.x, o.y);
-        shape.push_back(r);
+RegionShape Offset(RegionShape shape, POINT by) {
+    for (RegionBand& band : shape.bands) {
+        band.top += by.y;
+        band.bottom += by.y;
     }
-    return Intersect(shape, {bounds});
+    for (RegionSpan& span : shape.spans) {
+        span.left += by.x;
+        span.right += by.x;
+    }
+    return shape;
 }
 
-void Draw(const Window& w, POINT o, const Clip& within, Surface& out) {
-    const Clip clip = Intersect(Shape(w, o), within);
-    if (clip.empty())
-        return;
-    for (const RECT& r : clip)
-        for (int y = r.top; y < r.bottom; ++y) {
-            const std::uint32_t* src = w.surface->Row(y - o.y) + (r.left - o.x);
-            std::copy_n(src, r.right - r.left, out.Row(y) + r.left);
+// The window's own shape in out-coordinates, with its origin at o. The region is cut to the
+// window first, so moving it to o stays within coordinates the window already has.
+RegionShape Shape(const Window& w, POINT o) {
+    const LONG width = w.rect.right - w.rect.left, height = w.rect.bottom - w.rect.top;
+    if (const HRGN__* region = LookupGdi<HRGN__>(w.region))
+        return Offset(CombineShapes(region->shape, RectShape(0, 0, width, height), RegionOp::And),
+                      o);
+    return RectShape(o.x, o.y, o.x + width, o.y + height);
+}
+
+void Copy(const Window& w, POINT o, const RegionShape& clip, Surface& out) {
+    for (const RegionBand& band : clip.bands)
+        for (std::uint32_t i = 0; i < band.count; ++i) {
+            const RegionSpan& span = clip.spans[band.first + i];
+            for (LONG y = band.top; y < band.bottom; ++y) {
+                const std::uint32_t* src = w.surface->Row(y - o.y) + (span.left - o.x);
+                std::copy_n(src, span.right - span.left, out.Row(y) + span.left);
+            }
         }
-    RECT client = w.client;
-    OffsetRect(&client, o.x, o.y);
-    const Clip inner = Intersect(clip, {client});
+}
+
+void Draw(const Window& w, POINT o, const RegionShape& within, Surface& out) {
+    const RegionShape clip = CombineShapes(Shape(w, o), within, RegionOp::And);
+    if (clip.bands.empty())
+        return;
+    Copy(w, o, clip, out);
+    const RECT client{o.x + w.client.left, o.y + w.client.top, o.x + w.client.right,
+                      o.y + w.client.bottom};
+    const RegionShape inner = CombineShapes(
+        clip, RectShape(client.left, client.top, client.right, client.bottom), RegionOp::And);
+    if (inner.bands.empty())
+        return;
     // Children lie above their parent; the list is topmost first.
     for (auto it = w.children.rbegin(); it != w.children.rend(); ++it) {
         const Window* c = Find(*it);
         if (c && (c->style & WS_VISIBLE))
             Draw(*c, POINT{client.left + c->rect.left, client.top + c->rect.top}, inner, out);
     }
+}
+
+// What to compose of a picture of that size: all of it, or the damaged part inside it; false
+// when that is nothing.
+bool Area(LONG width, LONG height, const RECT* damaged, RECT* area) {
+    *area = RECT{0, 0, width, height};
+    return damaged ? IntersectRect(area, damaged, area) != FALSE : !IsRectEmpty(area);
+}
+
+void Fill(Surface& out, const RECT& area, std::uint32_t colour) {
+    for (LONG y = area.top; y < area.bottom; ++y)
+        std::fill_n(out.Row(y) + area.left, area.right - area.left, colour);
 }
 
 } // namespace
@@ -77,24 +100,31 @@ bool DescribeTopLevel(HWND topLevel, TopLevelInfo* info) {
     return true;
 }
 
-void ComposeWindow(HWND topLevel, Surface& out) {
+void ComposeWindow(HWND topLevel, Surface& out, const RECT* damaged) {
     Window* w = Find(topLevel);
     if (!w)
         return;
     const int width = w->rect.right - w->rect.left, height = w->rect.bottom - w->rect.top;
     if (out.width != width || out.height != height)
         out.Resize(width, height);
-    Draw(*w, POINT{0, 0}, {RECT{0, 0, width, height}}, out);
+    RECT area;
+    if (Area(width, height, damaged, &area))
+        Draw(*w, POINT{0, 0}, RectShape(area.left, area.top, area.right, area.bottom), out);
 }
 
-void ComposeScreen(Surface& out, std::uint32_t background) {
+void ComposeScreen(Surface& out, std::uint32_t background, const RECT* damaged) {
     const SIZE screen = ScreenSize();
-    out.Resize(screen.cx, screen.cy, background);
-    const RECT bounds{0, 0, screen.cx, screen.cy};
+    if (out.width != screen.cx || out.height != screen.cy)
+        out.Resize(screen.cx, screen.cy, background);
+    RECT area;
+    if (!Area(screen.cx, screen.cy, damaged, &area))
+        return;
+    Fill(out, area, background);
+    const RegionShape within = RectShape(area.left, area.top, area.right, area.bottom);
     for (HWND h : TopLevelWindows()) {
         const Window* w = Find(h);
         if (w && (w->style & WS_VISIBLE))
-            Draw(*w, POINT{w->rect.left, w->rect.top}, {bounds}, out);
+            Draw(*w, POINT{w->rect.left, w->rect.top}, within, out);
     }
 }
 

@@ -1,6 +1,7 @@
 // The standard arrow cursor.
 #include "veneer/platform/winsys/internal/cursor.h"
 
+#include "veneer/platform/winsys/internal/wndcore.h"
 #include "veneer/platform/winsys/window.h"
 
 struct HCURSOR__ {
@@ -41,6 +42,7 @@ HCURSOR LoadCursorA(HINSTANCE, LPCSTR name) {
 HCURSOR SetCursor(HCURSOR cursor) {
     HCURSOR previous = current;
     current = cursor;
+    veneer::core::NotifyCursor(cursor);
     return previous;
 }
 

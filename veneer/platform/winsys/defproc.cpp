@@ -70,6 +70,56 @@ LRESULT PosChanged(HWND hwnd, LPARAM lParam) {
     return 0;
 }
 
+// A child asks its parent first; a nonzero answer there is the answer.
+LRESULT AskParent(const Window& w, UINT message, WPARAM wParam, LPARAM lParam) {
+    return (w.style & WS_CHILD) && w.parent ? Send(w.parent, message, wParam, lParam) : 0;
+}
+
+LRESULT MouseActivate(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+    const Window* w = Find(hwnd);
+    if (const LRESULT parent = AskParent(*w, WM_MOUSEACTIVATE, wParam, lParam))
+        return parent;
+    Window* top = Find(TopLevelOf(hwnd));
+    return top && Activatable(*top) ? MA_ACTIVATE : MA_NOACTIVATE;
+}
+
+// The class cursor over the client area, the arrow elsewhere; a parent answering TRUE has
+// set the cursor itself.
+LRESULT SetCursorFor(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+    Window* w = Find(hwnd);
+    if (AskParent(*w, WM_SETCURSOR, wParam, lParam))
+        return TRUE;
+    if ((w = Find(hwnd)) == nullptr)
+        return FALSE;
+    const auto hit = static_cast<SHORT>(LOWORD(lParam));
+    if (hit != HTCLIENT)
+        SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+    else if (HCURSOR cursor = w->cls->desc.hCursor)
+        SetCursor(cursor);
+    // Not TRUE: a child asking through here still sets its own cursor after its parent.
+    return FALSE;
+}
+
+LRESULT SysCommand(HWND hwnd, WPARAM wParam) {
+    switch (wParam & 0xFFF0) {
+    case SC_CLOSE:
+        Send(hwnd, WM_CLOSE, 0, 0);
+        break;
+    case SC_MINIMIZE:
+        ShowWindow(hwnd, SW_MINIMIZE);
+        break;
+    case SC_RESTORE:
+        ShowWindow(hwnd, SW_RESTORE);
+        break;
+    case SC_MOVE:
+        RunMoveLoop(hwnd);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
 } // namespace
 
 int FrameThickness(DWORD style) {
@@ -113,8 +163,10 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_NCCREATE: {
         const auto* cs = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-        if (cs && cs->lpszName)
+        if (cs && cs->lpszName) {
             w->text = cs->lpszName;
+            NotifyTitle(hwnd);
+        }
         return TRUE;
     }
     case WM_NCCALCSIZE:
@@ -132,6 +184,7 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return DefaultErase(hwnd, reinterpret_cast<HDC>(wParam));
     case WM_SETTEXT:
         w->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
+        NotifyTitle(hwnd);
         return TRUE;
     case WM_GETTEXT:
         return GetText(*w, wParam, lParam);
@@ -146,6 +199,18 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_WINDOWPOSCHANGED:
         return PosChanged(hwnd, lParam);
+    case WM_MOUSEACTIVATE:
+        return MouseActivate(hwnd, wParam, lParam);
+    case WM_SETCURSOR:
+        return SetCursorFor(hwnd, wParam, lParam);
+    case WM_NCLBUTTONDOWN:
+        // A press on the caption moves the window: also what a skinned window asks for by
+        // sending this with HTCAPTION from its own button handler.
+        if (static_cast<LRESULT>(wParam) == HTCAPTION)
+            Send(hwnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam);
+        return 0;
+    case WM_SYSCOMMAND:
+        return SysCommand(hwnd, wParam);
     default:
         return 0;
     }

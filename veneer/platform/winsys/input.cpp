@@ -75,14 +75,51 @@ bool IsDoubleClick(HWND target, UINT message, const InputEvent& ev) {
     return false;
 }
 
+// Where pt lies in the window's own coordinates (the screen's without a window).
+POINT InWindow(HWND hwnd, POINT pt) {
+    if (Window* w = Find(hwnd)) {
+        const POINT o = WindowOrigin(*w);
+        return POINT{pt.x - o.x, pt.y - o.y};
+    }
+    return pt;
+}
+
+void RememberSpot(HWND hwnd, POINT pt) {
+    S().hover = MouseSpot{hwnd, InWindow(hwnd, pt), true};
+}
+
+// A press in a window that is not active asks it (WM_MOUSEACTIVATE) whether to activate; a
+// press in the active window brings it to the front. False when the press is to be dropped.
+bool ClickActivate(HWND target, LRESULT hit, UINT message) {
+    State& s = S();
+    HWND top = TopLevelOf(target);
+    if (top == s.active) {
+        Raise(top);
+        return true;
+    }
+    const LRESULT answer = Send(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top),
+                                MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(message)));
+    const bool activate = answer != MA_NOACTIVATE && answer != MA_NOACTIVATEANDEAT;
+    Window* t = Find(top);
+    if (activate && t && Activatable(*t) && s.active != top)
+        Activate(top, WA_CLICKACTIVE, true);
+    return answer != MA_ACTIVATEANDEAT && answer != MA_NOACTIVATEANDEAT;
+}
+
 bool ConvertMouse(const InputEvent& ev, MSG* out) {
     State& s = S();
     if (ev.kind == InputEvent::Kind::Button)
         SetKey(ev.code, ev.down);
+    if (ev.kind == InputEvent::Kind::Button && ev.down && ev.code == VK_LBUTTON)
+        s.leftPress = ev.pt;
     HWND target = Find(s.capture) ? s.capture : nullptr;
+    const bool captured = target != nullptr;
     LRESULT hit = HTCLIENT;
-    if (!target) {
+    if (captured) {
+        RememberSpot(target, ev.pt);
+    } else {
         target = WindowFromPoint(ev.pt);
+        RememberSpot(target, ev.pt);
         if (!target || !IsWindowEnabled(target))
             return false;
         hit = Send(target, WM_NCHITTEST, 0, Pack(ev.pt));
@@ -99,6 +136,19 @@ bool ConvertMouse(const InputEvent& ev, MSG* out) {
                 message += 2; // ...BUTTONDOWN -> ...BUTTONDBLCLK
         }
     }
+    const bool press = ev.kind == InputEvent::Kind::Button && ev.down;
+    // With the capture held the holder gets the press as it is: it asked for the mouse.
+    const bool keep = !press || captured || ClickActivate(target, hit, message);
+    if (!Find(target))
+        return false;
+    if (press || ev.kind == InputEvent::Kind::Move) {
+        Send(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
+             MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(message)));
+        if (!Find(target))
+            return false;
+    }
+    if (!keep)
+        return false;
     if (hit == HTCLIENT) {
         POINT client = ev.pt;
         ScreenToClient(target, &client);
@@ -140,11 +190,64 @@ bool Convert(const InputEvent& ev, MSG* out) {
     return ev.kind == InputEvent::Kind::Key ? ConvertKey(ev, out) : ConvertMouse(ev, out);
 }
 
+// Windows that appeared, went, moved or changed shape under a still cursor: the window now
+// under it gets a mouse move at the cursor, queued as a real one, so hover states follow.
+// Only the last place the queue saw the mouse is compared, so however many changes came
+// since, one move tells of them all, and changes that leave the mouse where it was in the
+// same window send nothing.
+void KeepHoverTrue() {
+    State& s = S();
+    if (s.moving)
+        return; // the move loop reads the mouse itself
+    HWND now = Find(s.capture) ? s.capture : WindowFromPoint(s.cursor);
+    const POINT at = InWindow(now, s.cursor);
+    const MouseSpot& last = s.hover;
+    const bool same =
+        last.valid ? last.hwnd == now && last.at.x == at.x && last.at.y == at.y : now == nullptr;
+    if (!same)
+        s.input.push_back(InputEvent{InputEvent::Kind::Move, s.cursor, 0, false, Now()});
+}
+
+// An input message turned back into the event it came from.
+InputEvent EventOf(const MSG& m) {
+    if (m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST) {
+        const bool down = m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN;
+        return InputEvent{InputEvent::Kind::Key, m.pt, static_cast<UINT>(m.wParam), down, m.time};
+    }
+    const UINT base = m.message >= WM_MOUSEFIRST ? WM_MOUSEMOVE : WM_NCMOUSEMOVE;
+    const UINT k = m.message - base; // 0 move; then down, up, double click per button
+    if (k == 0)
+        return InputEvent{InputEvent::Kind::Move, m.pt, 0, false, m.time};
+    static constexpr UINT kButtons[] = {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON};
+    return InputEvent{InputEvent::Kind::Button, m.pt, kButtons[((k - 1) / 3) % 3], (k - 1) % 3 != 1,
+                      m.time};
+}
+
 } // namespace
+
+bool TakeLoopInput(InputEvent* out) {
+    State& s = S();
+    auto& ready = Ready();
+    if (!ready.empty()) {
+        // Already converted: its key state is applied.
+        *out = EventOf(ready.front());
+        ready.pop_front();
+    } else if (!s.input.empty()) {
+        *out = s.input.front();
+        s.input.pop_front();
+        if (out->kind != InputEvent::Kind::Move)
+            SetKey(out->code, out->down);
+    } else {
+        return false;
+    }
+    return true;
+}
 
 bool TakeInputMessage(HWND filter, UINT low, UINT high, bool remove, MSG* out) {
     State& s = S();
     auto& ready = Ready();
+    if (ready.empty() && s.input.empty())
+        KeepHoverTrue();
     while (ready.empty() && !s.input.empty()) {
         const InputEvent ev = s.input.front();
         s.input.pop_front();
@@ -178,12 +281,14 @@ void ResetInput() {
     for (UINT vk = 0; vk < 256; ++vk)
         AsyncKey(vk) = 0;
     s.cursor = POINT{0, 0};
+    s.leftPress = POINT{0, 0};
+    s.hover = MouseSpot{};
+    s.moving = nullptr;
 }
 
 } // namespace veneer::core
 
 using namespace veneer::core;
-using veneer::CurrentBackend;
 
 namespace veneer {
 
@@ -254,8 +359,7 @@ HWND SetCapture(HWND hwnd) {
     if (previous == hwnd)
         return previous;
     s.capture = hwnd;
-    if (CurrentBackend().CaptureChanged)
-        CurrentBackend().CaptureChanged(hwnd);
+    NotifyCapture(hwnd);
     if (Find(previous))
         Send(previous, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
     return previous;
@@ -267,8 +371,7 @@ BOOL ReleaseCapture() {
     if (!previous)
         return TRUE;
     s.capture = nullptr;
-    if (CurrentBackend().CaptureChanged)
-        CurrentBackend().CaptureChanged(nullptr);
+    NotifyCapture(nullptr);
     if (Find(previous))
         Send(previous, WM_CAPTURECHANGED, 0, 0);
     return TRUE;

@@ -4,12 +4,18 @@ int GetSystemMetrics(int index) {
     const SIZE screen = veneer::core::ScreenSize();
     switch (index) {
     case SM_CXSCREEN:
-    // The desktop has no task bar, so a full-screen window's client area is the screen.
-    case SM_CXFULLSCREEN:
         return screen.cx;
     case SM_CYSCREEN:
-    case SM_CYFULLSCREEN:
         return screen.cy;
+    // A full-screen window's client area: the work area, what panels and docks leave.
+    case SM_CXFULLSCREEN: {
+        const RECT area = veneer::core::WorkArea();
+        return area.right - area.left;
+    }
+    case SM_CYFULLSCREEN: {
+        const RECT area = veneer::core::WorkArea();
+        return area.bottom - area.top;
+    }
     case SM_CYCAPTION:
         return veneer::core::CaptionHeight(WS_CAPTION);
     case SM_CXBORDER:

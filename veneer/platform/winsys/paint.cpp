@@ -86,6 +86,8 @@ HRGN TakeUpdate(HWND hwnd, PAINTSTRUCT* paint) {
         Send(hwnd, WM_NCPAINT, 1, 0);
         if ((w = Find(hwnd)) == nullptr)
             return nullptr;
+        // The frame lies outside the paint's rectangle, which is all EndPaint presents.
+        S().drawnOutsidePaint.insert(hwnd);
     }
     w->frameDirty = false;
     *paint = PAINTSTRUCT{};

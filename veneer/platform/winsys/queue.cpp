@@ -28,6 +28,7 @@ bool Peek(MSG* msg, HWND filter, UINT low, UINT high, bool remove) {
     if (!s.drawnOutsidePaint.empty())
         FlushDrawn();
     FreeRetiredSurfaces();
+    PollInput();
     auto it = std::find_if(s.posted.begin(), s.posted.end(), [&](const MSG& m) {
         return WindowMatches(filter, m.hwnd) && InRange(m.message, low, high);
     });
@@ -60,7 +61,6 @@ bool Peek(MSG* msg, HWND filter, UINT low, UINT high, bool remove) {
 } // namespace veneer::core
 
 using namespace veneer::core;
-using veneer::CurrentBackend;
 using veneer::kWaitForever;
 
 LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -97,8 +97,10 @@ BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT low, UINT high, UINT flags) {
     const bool remove = (flags & PM_REMOVE) != 0;
     if (!Peek(msg, hwnd, low, high, remove))
         return FALSE;
-    if (remove)
+    if (remove) {
         S().messageTime = msg->time;
+        S().messagePos = msg->pt;
+    }
     return TRUE;
 }
 
@@ -114,7 +116,7 @@ BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT low, UINT high) {
             const auto left = static_cast<std::int32_t>(due - Now());
             timeout = left > 0 ? static_cast<DWORD>(left) : 0;
         }
-        if (!CurrentBackend().WaitInput(timeout)) {
+        if (!WaitInput(timeout)) {
             // Nothing can ever arrive: end the loop as a quit would, rather than hang.
             *msg = MSG{nullptr, WM_QUIT, 0, 0, Now(), S().cursor};
             return FALSE;

@@ -25,6 +25,8 @@ VENEER_API HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowNa
 VENEER_API BOOL DestroyWindow(HWND hwnd);
 VENEER_API BOOL IsWindow(HWND hwnd);
 VENEER_API BOOL IsWindowVisible(HWND hwnd);
+// Minimized: off the screen (not visible) until SW_RESTORE or SW_SHOWNORMAL brings it back.
+VENEER_API BOOL IsIconic(HWND hwnd);
 VENEER_API BOOL IsWindowEnabled(HWND hwnd);
 VENEER_API BOOL EnableWindow(HWND hwnd, BOOL enable);
 VENEER_API BOOL IsChild(HWND parent, HWND hwnd);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "veneer/platform/backend/internal/backend.h"
 #include "veneer/platform/gdi/region.h"
 
 namespace veneer::core {
@@ -33,14 +32,6 @@ Window* Find(HWND hwnd) {
     auto& windows = S().windows;
     auto it = windows.find(hwnd);
     return it == windows.end() ? nullptr : it->second.get();
-}
-
-DWORD Now() {
-    return CurrentBackend().Now();
-}
-
-SIZE ScreenSize() {
-    return CurrentBackend().ScreenSize();
 }
 
 std::vector<HWND>& SiblingList(Window& w) {
@@ -92,37 +83,6 @@ LRESULT Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!w || !w->proc)
         return 0;
     return w->proc(hwnd, message, wParam, lParam);
-}
-
-void NotifyChanged(HWND hwnd) {
-    if (HWND top = TopLevelOf(hwnd))
-        if (CurrentBackend().WindowChanged)
-            CurrentBackend().WindowChanged(top);
-}
-
-void NotifyPresent(HWND hwnd, const RECT& dirtyClient) {
-    Window* w = Find(hwnd);
-    HWND top = TopLevelOf(hwnd);
-    Window* t = Find(top);
-    if (!w || !t || !CurrentBackend().Present)
-        return;
-    const POINT c = ClientOrigin(*w);
-    const POINT o = WindowOrigin(*t);
-    RECT dirty = dirtyClient;
-    OffsetRect(&dirty, c.x - o.x, c.y - o.y);
-    CurrentBackend().Present(top, dirty);
-}
-
-void FlushDrawn() {
-    std::set<HWND> drawn;
-    drawn.swap(S().drawnOutsidePaint);
-    for (HWND h : drawn)
-        if (Window* w = Find(h)) {
-            const RECT whole{-w->client.left, -w->client.top,
-                             w->rect.right - w->rect.left - w->client.left,
-                             w->rect.bottom - w->rect.top - w->client.top};
-            NotifyPresent(h, whole);
-        }
 }
 
 } // namespace veneer::core

@@ -24,6 +24,14 @@ std::size_t BandStart(const std::vector<HWND>& list, bool topmost) {
     return i;
 }
 
+// Owned by owner directly or through windows it owns.
+bool OwnedBy(HWND h, HWND owner) {
+    for (Window* o = Find(h); o && o->owner; o = Find(o->owner))
+        if (o->owner == owner)
+            return true;
+    return false;
+}
+
 void FreeWindow(HWND hwnd) {
     Window* w = Find(hwnd);
     if (!w)
@@ -39,8 +47,8 @@ void FreeWindow(HWND hwnd) {
     FreeRetiredSurfaces();
     std::unique_ptr<Window> record = std::move(S().windows[hwnd]);
     S().windows.erase(hwnd);
-    if (topLevel && CurrentBackend().WindowDestroyed)
-        CurrentBackend().WindowDestroyed(hwnd);
+    if (topLevel)
+        NotifyDestroyed(hwnd);
     record.reset();
     // A framework wrapper must not point at a handle that no longer exists.
     if (Hooks().windowGone)
@@ -62,12 +70,13 @@ void DestroyTree(HWND hwnd) {
     State& s = S();
     if (s.focus == hwnd)
         s.focus = nullptr;
-    if (s.active == hwnd)
+    if (s.active == hwnd) {
         s.active = nullptr;
+        NotifyActivated(nullptr);
+    }
     if (s.capture == hwnd) {
         s.capture = nullptr;
-        if (CurrentBackend().CaptureChanged)
-            CurrentBackend().CaptureChanged(nullptr);
+        NotifyCapture(nullptr);
     }
     if (s.lastClick.hwnd == hwnd)
         s.lastClick.valid = false;
@@ -103,11 +112,12 @@ void InsertZ(Window& w, HWND after) {
         }
     }
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(pos), w.handle);
-    // Owned windows stay above their owner when it comes to the top.
+    // Owned windows (and theirs) stay above their owner when it comes to the top. Those in
+    // the topmost band are above it already and stay in their band.
     if (topLevel && pos == BandStart(list, topmost)) {
         std::vector<HWND> owned;
         for (HWND h : list)
-            if (Window* o = Find(h); o && o->owner == w.handle)
+            if (IsTopmost(h) == topmost && OwnedBy(h, w.handle))
                 owned.push_back(h);
         for (HWND h : owned)
             std::erase(list, h);
@@ -165,6 +175,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     Window& w = *record;
     s.windows[hwnd] = std::move(record);
     InsertZ(w, HWND_TOP);
+    NotifyCreated(hwnd);
     if (Hooks().windowCreated)
         Hooks().windowCreated(hwnd);
 
@@ -258,11 +269,13 @@ void ResetWindowSystem() {
     s.lastClick = {};
     s.doubleClickTime = 500;
     s.messageTime = 0;
+    s.messagePos = POINT{0, 0};
     s.drawnOutsidePaint.clear();
     ResetTimers();
     ResetInput();
     ResetClasses();
     InstallDCHooks();
+    SetCursor(LoadCursorA(nullptr, IDC_ARROW));
     if (Hooks().reset)
         Hooks().reset();
 }

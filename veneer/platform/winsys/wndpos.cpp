@@ -135,30 +135,102 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         if (!sized)
             changed.flags |= SWP_NOSIZE;
         Send(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&changed));
-        NotifyChanged(hwnd);
+        NotifyPlaced(hwnd, old, moved || sized, restacked, show || hide);
     }
+    if (!(flags & SWP_NOACTIVATE) && (w = Find(hwnd)) != nullptr && (w->style & WS_VISIBLE) &&
+        Activatable(*w) && S().active != hwnd)
+        Activate(hwnd, WA_ACTIVE, false); // the z-order is what the caller asked for
     return TRUE;
 }
+
+namespace {
+
+constexpr UINT kShowHide = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;
+
+// Owned windows leave the screen with their minimized owner and come back with it.
+void ShowOwned(HWND owner, bool show) {
+    std::vector<HWND> owned;
+    for (HWND h : S().topLevel)
+        if (Window* o = Find(h);
+            o && o->owner == owner && (show ? o->hiddenWithOwner : (o->style & WS_VISIBLE) != 0))
+            owned.push_back(h);
+    for (HWND h : owned) {
+        if (Window* o = Find(h))
+            o->hiddenWithOwner = !show;
+        Send(h, WM_SHOWWINDOW, show ? TRUE : FALSE, show ? SW_PARENTOPENING : SW_PARENTCLOSING);
+        SetWindowPos(h, nullptr, 0, 0, 0, 0, kShowHide | (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+    }
+}
+
+void Minimize(HWND hwnd) {
+    Window* w = Find(hwnd);
+    const bool wasIconic = (w->style & WS_MINIMIZE) != 0;
+    w->style |= WS_MINIMIZE;
+    if (w->style & WS_VISIBLE)
+        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, kShowHide | SWP_HIDEWINDOW);
+    if (wasIconic || !Find(hwnd))
+        return;
+    ShowOwned(hwnd, false);
+    if (Find(hwnd))
+        Send(hwnd, WM_SIZE, SIZE_MINIMIZED, 0);
+}
+
+void Restore(HWND hwnd) {
+    Window* w = Find(hwnd);
+    w->style &= ~WS_MINIMIZE;
+    if (!(w->style & WS_VISIBLE))
+        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, kShowHide | SWP_SHOWWINDOW);
+    if ((w = Find(hwnd)) == nullptr)
+        return;
+    const RECT c = w->client;
+    Send(hwnd, WM_SIZE, SIZE_RESTORED,
+         MAKELPARAM(static_cast<WORD>(c.right - c.left), static_cast<WORD>(c.bottom - c.top)));
+    if (Find(hwnd))
+        ShowOwned(hwnd, true);
+}
+
+} // namespace
 
 BOOL ShowWindow(HWND hwnd, int command) {
     Window* w = Find(hwnd);
     if (!w)
         return FALSE;
     const BOOL wasVisible = (w->style & WS_VISIBLE) != 0;
-    const bool show = command != SW_HIDE && command != SW_MINIMIZE && command != SW_SHOWMINIMIZED &&
-                      command != SW_SHOWMINNOACTIVE;
-    const bool activate = show && !w->parent && !(w->exStyle & WS_EX_NOACTIVATE) &&
-                          (command == SW_SHOW || command == SW_SHOWNORMAL ||
-                           command == SW_SHOWMAXIMIZED || command == SW_RESTORE);
-    if (show != static_cast<bool>(wasVisible)) {
-        Send(hwnd, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
-        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE |
-                         (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+    w->hiddenWithOwner = false; // what the application asks for now wins over its owner's
+    if (command == SW_MINIMIZE || command == SW_SHOWMINIMIZED || command == SW_SHOWMINNOACTIVE) {
+        // Off the screen: nothing of a minimized window is shown or hit.
+        Minimize(hwnd);
+        return wasVisible;
     }
-    if (activate && Find(hwnd) && S().active != hwnd)
+    if (command == SW_HIDE) {
+        if (wasVisible) {
+            Send(hwnd, WM_SHOWWINDOW, FALSE, 0);
+            SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, kShowHide | SWP_HIDEWINDOW);
+        }
+        return wasVisible;
+    }
+    // These bring a minimized window back; the other commands show a window as it is, and a
+    // minimized one stays minimized.
+    const bool restore = command == SW_SHOWNORMAL || command == SW_RESTORE ||
+                         command == SW_SHOWNOACTIVATE || command == SW_SHOWMAXIMIZED;
+    if (w->style & WS_MINIMIZE) {
+        if (!restore)
+            return wasVisible;
+        Restore(hwnd);
+    } else if (!wasVisible) {
+        Send(hwnd, WM_SHOWWINDOW, TRUE, 0);
+        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, kShowHide | SWP_SHOWWINDOW);
+    }
+    const bool activate = command == SW_SHOW || command == SW_SHOWNORMAL ||
+                          command == SW_SHOWMAXIMIZED || command == SW_RESTORE;
+    if (activate && (w = Find(hwnd)) != nullptr && Activatable(*w) && S().active != hwnd)
         SetActiveWindow(hwnd);
     return wasVisible;
+}
+
+BOOL IsIconic(HWND hwnd) {
+    Window* w = Find(hwnd);
+    return w && (w->style & WS_MINIMIZE);
 }
 
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
@@ -307,7 +379,7 @@ int SetWindowRgn(HWND hwnd, HRGN region, BOOL redraw) {
         w->frameDirty = true;
         InvalidateWhole(*w, true);
     }
-    NotifyChanged(hwnd);
+    NotifyShape(hwnd);
     return 1;
 }
 

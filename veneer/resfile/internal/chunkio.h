@@ -13,6 +13,31 @@ namespace veneer::detail {
 // Bytes left between the stream position and its end (0 past the end).
 std::uint64_t Remaining(CFile& file);
 
+// Readers report by their result, never by exception: each catches the CFileException its
+// stream raises, puts the stream back where it started and leaves its object as it was.
+//
+// Where a reader started. The mark is unknown when the stream could not even say where it
+// stands; Restore then leaves the stream alone.
+class StreamMark {
+public:
+    explicit StreamMark(CFile& file) noexcept;
+    // Puts the stream back as far as it still can; never throws.
+    void Restore() const noexcept;
+    ULONGLONG Offset() const { return m_offset; }
+
+private:
+    CFile& m_file;
+    ULONGLONG m_offset = 0;
+    bool m_known = false;
+};
+
+// Records a stream error that stopped the reader named what, which started at offset.
+void NoteReadError(ChunkReadFailure* failure, ULONGLONG offset, const char* what,
+                   const CFileException& error);
+
+// Closes a stream that was only read: a close error loses nothing, so it is not reported.
+void CloseQuietly(CFile& file) noexcept;
+
 // Reads exactly count bytes, in pieces a UINT can count; false when fewer arrive.
 bool ReadBytes(CFile& file, void* out, std::uint64_t count);
 void WriteBytes(CFile& file, const void* data, std::uint64_t count);

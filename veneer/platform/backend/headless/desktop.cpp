@@ -1,59 +1,55 @@
-// The headless backend: its operations and the test-control calls.
+// The headless desktop's test controls: the clock, injected input and what the desktop knows.
 #include "veneer/platform/backend/headless/desktop.h"
 
-#include "veneer/platform/backend/internal/backend.h"
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "veneer/platform/backend/headless/internal/desktopstate.h"
 
 static_assert(veneer::headless::kDesktopColor == veneer::kDesktopColor);
-#include "veneer/platform/winsys/window.h"
 
-namespace veneer {
+namespace veneer::headless {
 namespace {
 
-struct Desktop {
-    DWORD now = 0;
-    SIZE size{1024, 768};
-};
-
-Desktop& D() {
-    static Desktop desktop;
-    return desktop;
+// Device coordinates to skin pixels; rounding down keeps every device pixel of a skin
+// pixel's block on that skin pixel, left and above the origin too.
+int ToSkin(int device) {
+    const int scale = D().scale;
+    return device >= 0 ? device / scale : -((-(device + 1)) / scale) - 1;
 }
 
-bool Open() {
-    return true;
-}
-void Close() {}
-DWORD Now() {
-    return D().now;
-}
-SIZE ScreenSize() {
-    return D().size;
+bool FitsScaled(LONG length, int scale) {
+    return std::int64_t{length} * scale <= std::numeric_limits<int>::max();
 }
 
-// Nothing arrives while a program waits: a finite wait lets the clock jump to its end, so a
-// message loop reaches its next timer at once; an endless wait would never end.
-bool WaitInput(DWORD timeoutMs) {
-    if (timeoutMs == kWaitForever)
-        return false;
-    D().now += timeoutMs;
-    return true;
+// Every skin pixel as a scale x scale block.
+Surface Magnify(const Surface& picture, int scale) {
+    if (scale == 1)
+        return picture;
+    Surface out(picture.width * scale, picture.height * scale);
+    for (int y = 0; y < picture.height; ++y) {
+        const std::uint32_t* src = picture.Row(y);
+        std::uint32_t* dst = out.Row(y * scale);
+        for (int x = 0; x < picture.width; ++x)
+            std::fill_n(dst + x * scale, scale, src[x]);
+        for (int k = 1; k < scale; ++k)
+            std::copy_n(dst, out.width, out.Row(y * scale + k));
+    }
+    return out;
 }
 
 } // namespace
 
-// The screen is composed on demand, so presentation needs nothing here.
-extern const Backend kHeadlessBackend = {
-    "headless", Open, Close, Now, ScreenSize, WaitInput, nullptr, nullptr, nullptr, nullptr,
-};
-
-} // namespace veneer
-
-namespace veneer::headless {
-
 void Reset(int width, int height) {
     SelectBackend(kHeadlessBackend);
+    // The desktop is fresh before the window system is: what it is told while the old
+    // windows go (the arrow cursor coming back) is the new desktop's first state.
+    const SIZE size{width > 0 ? width : 1, height > 0 ? height : 1};
+    D() = Desktop{};
+    D().size = size;
+    D().workArea = RECT{0, 0, size.cx, size.cy};
     ResetWindowSystem();
-    D().size = SIZE{width > 0 ? width : 1, height > 0 ? height : 1};
     D().now = 0;
 }
 
@@ -79,8 +75,29 @@ DWORD Now() {
     return D().now;
 }
 
+bool SetScale(int scale) {
+    if (scale < 1 || scale > 3 || !FitsScaled(D().size.cx, scale) ||
+        !FitsScaled(D().size.cy, scale))
+        return false;
+    D().scale = scale;
+    return true;
+}
+
+int Scale() {
+    return D().scale;
+}
+
+bool SetWorkArea(const RECT& area) {
+    const RECT screen{0, 0, D().size.cx, D().size.cy};
+    RECT inside;
+    if (IsRectEmpty(&area) || !IntersectRect(&inside, &area, &screen) || !EqualRect(&inside, &area))
+        return false;
+    D().workArea = area;
+    return true;
+}
+
 void MouseMove(int x, int y) {
-    InputMouseMove(x, y);
+    InputMouseMove(ToSkin(x), ToSkin(y));
 }
 void MouseDown(UINT button) {
     InputMouseButton(button, true);
@@ -98,7 +115,29 @@ void KeyUp(UINT vk) {
 Surface Screenshot() {
     Surface screen;
     ComposeScreen(screen, kDesktopColor);
-    return screen;
+    for (auto& [hwnd, w] : D().windows)
+        w.damaged = RECT{};
+    return Magnify(screen, D().scale);
+}
+
+bool DescribeWindow(HWND topLevel, DesktopWindow* out) {
+    const auto it = D().windows.find(topLevel);
+    if (it == D().windows.end() || !out)
+        return false;
+    *out = it->second;
+    return true;
+}
+
+HWND ActiveWindow() {
+    return D().active;
+}
+
+HWND GrabWindow() {
+    return D().grab;
+}
+
+HCURSOR CurrentCursor() {
+    return D().cursor;
 }
 
 } // namespace veneer::headless

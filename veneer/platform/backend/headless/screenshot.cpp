@@ -1,5 +1,6 @@
 #include <cctype>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "veneer/platform/backend/headless/desktop.h"
@@ -66,6 +67,9 @@ bool SaveScreenshot(const char* path) {
     const Surface screen = Screenshot();
     const std::vector<std::uint8_t> bytes =
         EndsWithPng(path) ? EncodePng(screen) : EncodeBmp(screen);
+    // One Write takes at most a UINT of bytes, and a BMP's header holds its size in 32 bits.
+    if (bytes.empty() || bytes.size() > std::numeric_limits<UINT>::max())
+        return false;
     CAtomicFile file;
     if (!file.Open(path))
         return false;

@@ -1,10 +1,19 @@
 // The seam between the window-system core and a backend.
 //
 // The core owns windows, z-order, regions, queues, timers, capture and painting. A backend
-// supplies only time, input, the screen's size and presentation: it fills one table of
-// operations, and the core calls nothing else of it. Input comes back into the core through
-// the Input* entry points below; what a backend presents it reads through the Describe* and
-// Compose* queries.
+// supplies time, input, the screen and presentation: it fills one table of operations, by
+// field name, and the core calls nothing else of it. Any field may be left out (null); the
+// core then does without (a missing clock reads 0, a missing wait means no input can ever
+// arrive, a missing notice is not sent). Input comes back into the core through the Input*
+// entry points below; what a backend presents it reads through the Describe* and Compose*
+// queries.
+//
+// Coordinates, sizes and rectangles on this seam are skin pixels, the library's own unit. A
+// backend with a presentation scale above 1 shows every skin pixel as scale x scale device
+// pixels and divides device coordinates by the scale before it hands input to the core.
+//
+// Notices name top-level windows only: children are part of their top-level window's
+// picture, and a change to one reaches the backend as a Present of the area it touched.
 #pragma once
 
 #include <cstdint>
@@ -21,32 +30,68 @@ constexpr DWORD kWaitForever = 0xFFFFFFFF;
 constexpr std::uint32_t kDesktopColor = 0x00204060;
 
 struct Backend {
-    const char* name;
-    // Starts and stops the backend; Open returns false when it cannot run here.
-    bool (*Open)();
-    void (*Close)();
+    const char* name = nullptr;
+
+    // Starts and stops the backend. Open returns false, having said why on stderr, when the
+    // backend cannot run here (no display, say).
+    bool (*Open)() = nullptr;
+    void (*Close)() = nullptr;
+
     // Milliseconds since the backend started.
-    DWORD (*Now)();
-    SIZE (*ScreenSize)();
-    // Waits at most timeoutMs for input and hands what arrives to the Input* calls. Returns
-    // false when no input can ever arrive (nothing would end the wait).
-    bool (*WaitInput)(DWORD timeoutMs);
-    // A top-level window was shown, hidden, moved, resized, reshaped or restacked.
-    void (*WindowChanged)(HWND topLevel);
-    void (*WindowDestroyed)(HWND topLevel);
-    // New pixels for dirty (window coordinates) of a top-level window.
-    void (*Present)(HWND topLevel, const RECT& dirty);
-    // The window holding the mouse capture changed (null: released).
-    void (*CaptureChanged)(HWND holder);
+    DWORD (*Now)() = nullptr;
+    // Waits at most timeoutMs (the core passes the time to its next timer, or kWaitForever)
+    // for input and hands what arrives to the Input* calls. Returns false when no input can
+    // ever arrive, so nothing would end the wait.
+    bool (*WaitInput)(DWORD timeoutMs) = nullptr;
+    // Hands input that has already arrived to the Input* calls, without waiting; called
+    // whenever the application reads its queue.
+    void (*PollInput)() = nullptr;
+
+    // The screen, the part of it windows should keep to (no panels or docks), and how many
+    // device pixels a skin pixel takes across (1, 2 or 3).
+    SIZE (*ScreenSize)() = nullptr;
+    RECT (*WorkArea)() = nullptr;
+    int (*Scale)() = nullptr;
+
+    // Top-level windows. Created comes first (the window is hidden; DescribeTopLevel gives
+    // its place), Destroyed last (the handle is already dead). Moved reports a new place or
+    // size (screen coordinates), Shown a change of visibility, Restacked a new place in the
+    // z-order (TopLevelWindows gives the whole order), ShapeChanged a new window region
+    // (DescribeTopLevel gives it), TitleChanged the window's text.
+    void (*WindowCreated)(HWND topLevel) = nullptr;
+    void (*WindowDestroyed)(HWND topLevel) = nullptr;
+    void (*WindowMoved)(HWND topLevel, const RECT& rect) = nullptr;
+    void (*WindowShown)(HWND topLevel, bool shown) = nullptr;
+    void (*WindowRestacked)(HWND topLevel) = nullptr;
+    void (*ShapeChanged)(HWND topLevel) = nullptr;
+    void (*TitleChanged)(HWND topLevel, const char* title) = nullptr;
+    // New pixels in damaged (window coordinates, inside the window, never empty); once for
+    // each rectangle. ComposeWindow with the same rectangle gives them.
+    void (*Present)(HWND topLevel, const RECT& damaged) = nullptr;
+
+    // The active window changed (null: none is active).
+    void (*Activated)(HWND topLevel) = nullptr;
+    // The mouse capture moved: the pointer is grabbed for this top-level window, or released
+    // when it is null.
+    void (*CaptureChanged)(HWND topLevel) = nullptr;
+    // The application set the cursor (null: hidden); sent for every SetCursor, changed or
+    // not, so a backend that must re-apply it on entering a window can.
+    void (*CursorChanged)(HCURSOR cursor) = nullptr;
 };
 
-// The running backend; the headless one unless another was chosen.
+// The running backend. The first use chooses it by VENEER_BACKEND (the default, headless,
+// when unset or empty); when that name is unknown or its backend cannot start, the message
+// is on stderr and the program ends with EXIT_FAILURE, since it could show nothing.
 const Backend& CurrentBackend();
-// Makes a backend current (closing the previous one); false when it cannot open.
+// Makes a backend current (closing the previous one); false when it cannot open, the
+// current one then staying.
 bool SelectBackend(const Backend& backend);
-// Chooses by name ("headless", or VENEER_BACKEND when name is null) among the backends
-// this build has; false when the name is unknown or the backend cannot open.
+// Chooses by name (VENEER_BACKEND when name is null) among the backends this build has.
+// False, with the reason on stderr and the current backend unchanged, when the name is
+// unknown (the message names the known ones) or the backend cannot open.
 bool SelectBackendByName(const char* name);
+// The current backend's scale, 1 when it has none or gives one outside 1 to 3.
+int PresentationScale();
 
 // Input entry points. Coordinates are screen coordinates; buttons are VK_LBUTTON,
 // VK_RBUTTON or VK_MBUTTON. Each event is queued and becomes a window message when the
@@ -64,11 +109,14 @@ struct TopLevelInfo {
 // Top-level windows from the bottom of the z-order to the top.
 std::vector<HWND> TopLevelWindows();
 bool DescribeTopLevel(HWND topLevel, TopLevelInfo* info);
-// A top-level window with its children, as it looks on the screen (window coordinates);
-// pixels outside its region are left as they were in out.
-void ComposeWindow(HWND topLevel, Surface& out);
-// Every visible window composed in z-order, each clipped to its region, over background.
-void ComposeScreen(Surface& out, std::uint32_t background);
+// A top-level window with its children, as it looks on the screen (window coordinates), in
+// damaged only when given; out is resized to the window first when its size differs. Pixels
+// outside the window's region or outside damaged are left as they were in out.
+void ComposeWindow(HWND topLevel, Surface& out, const RECT* damaged = nullptr);
+// Every visible window composed in z-order, each clipped to its region, over background; in
+// damaged only when given (screen coordinates), the rest of out left as it was. out is
+// resized to the screen, filled with background, when its size differs.
+void ComposeScreen(Surface& out, std::uint32_t background, const RECT* damaged = nullptr);
 
 // Dispatches every queued message and pending paint as the application's message loop would
 // (PreTranslateMessage first). Stops at WM_QUIT, which stays queued for the application's
@@ -78,8 +126,8 @@ bool DispatchQueued();
 // When the core next needs the clock: the earliest timer's due time; false without timers.
 bool NextTimerDue(DWORD* due);
 
-// Destroys every window and clears queues, timers, capture, focus and input state: a
-// fresh desktop for the current backend.
+// Destroys every window and clears queues, timers, capture, focus, cursor and input state:
+// a fresh desktop for the current backend.
 void ResetWindowSystem();
 
 } // namespace veneer

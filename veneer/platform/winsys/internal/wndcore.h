@@ -45,7 +45,8 @@ struct Window {
     bool erase = false;
     bool frameDirty = false;
     bool destroying = false;
-    unsigned paintsBegun = 0; // BeginPaint calls, to see whether a WM_PAINT was served
+    bool hiddenWithOwner = false; // hidden while its owner is minimized
+    unsigned paintsBegun = 0;     // BeginPaint calls, to see whether a WM_PAINT was served
 };
 
 // A raw input event waiting in the queue.
@@ -74,6 +75,15 @@ struct LastClick {
     bool valid = false;
 };
 
+// Where the queue last found the mouse: the window under it (or holding the capture) and the
+// mouse's point in that window's coordinates. When either differs for a still cursor, the
+// windows changed under it.
+struct MouseSpot {
+    HWND hwnd = nullptr;
+    POINT at{};
+    bool valid = false;
+};
+
 struct State {
     std::unordered_map<HWND, std::unique_ptr<Window>> windows;
     std::vector<HWND> topLevel; // z-order, topmost first
@@ -88,11 +98,17 @@ struct State {
     HWND capture = nullptr;
     HWND focus = nullptr;
     HWND active = nullptr;
-    POINT cursor{};
+    POINT cursor{};    // where injected input leaves the mouse
+    POINT leftPress{}; // where the queue last saw the left button go down
+    MouseSpot hover;
+    HWND moving = nullptr; // the window an interactive move is moving
     BYTE keys[256] = {};
     LastClick lastClick;
     UINT doubleClickTime = 500;
     DWORD messageTime = 0;
+    // Where the mouse was for the message last taken from the queue: where the press that a
+    // handler is answering happened, however far injected or read-ahead input has gone.
+    POINT messagePos{};
     std::set<HWND> drawnOutsidePaint; // windows drawn on through GetDC, not yet presented
     std::vector<std::unique_ptr<Surface>> retired; // surfaces of dead windows DCs may still use
 };
@@ -100,8 +116,14 @@ struct State {
 State& S();
 // The live window behind a handle, or null for a null, stale or foreign handle.
 Window* Find(HWND hwnd);
+// The backend's clock, screen and work area (the whole screen when it has none, or one off
+// the screen), and its input: WaitInput is false when no input can ever arrive; PollInput
+// takes what already arrived. All in seam.cpp, as is every other call into the backend.
 DWORD Now();
 SIZE ScreenSize();
+RECT WorkArea();
+bool WaitInput(DWORD timeoutMs);
+void PollInput();
 
 // The list a window's siblings live in (topLevel, or the parent's children).
 std::vector<HWND>& SiblingList(Window& w);
@@ -122,6 +144,16 @@ void ResetClasses();
 
 // Windows.
 void InsertZ(Window& w, HWND after);
+
+// Activation. Clicks, showing and positioning activate only top-level windows that are not
+// tool windows and do not refuse activation; SetActiveWindow activates any top-level window.
+bool Activatable(const Window& w);
+// Makes top the active window (null: none): raised above its siblings first when raise is
+// set, then told (how is WA_ACTIVE or WA_CLICKACTIVE) after the window losing activation.
+void Activate(HWND top, WORD how, bool raise);
+// Brings a top-level window to the top of its band, its owners below it and its owned
+// windows above it; nothing happens, and nothing is sent, when they are there already.
+void Raise(HWND top);
 
 // The framework above the core keeps its own map from windows to its objects. The core
 // cannot include it, so the framework installs these calls when the library loads; each may
@@ -167,11 +199,31 @@ void ResetTimers();
 
 // Input internals.
 bool TakeInputMessage(HWND filter, UINT low, UINT high, bool remove, MSG* out);
+// The next input for a loop that follows the mouse itself, bypassing the windows: what the
+// queue already made messages of first, then raw events (their key state applied). False
+// when nothing is queued.
+bool TakeLoopInput(InputEvent* out);
 void ForgetWindowInput(HWND hwnd);
 void ResetInput();
 
-// Presentation notices to the backend.
-void NotifyChanged(HWND hwnd);
+// The interactive move of a window, following the mouse from the press that started it
+// until the button is released; the window answers WM_MOVING for every step.
+void RunMoveLoop(HWND hwnd);
+
+// Notices to the backend. Those about a window go to it for top-level windows only; a change
+// to a child is presented as the area of its top-level window that it touched.
+void NotifyCreated(HWND hwnd);
+// The top-level window is gone (its handle is dead already).
+void NotifyDestroyed(HWND topLevel);
+// After SetWindowPos: a new place or size, a new place in the z-order, a change of
+// visibility; old is where the window was (in its parent's client coordinates).
+void NotifyPlaced(HWND hwnd, const RECT& old, bool placed, bool restacked, bool shown);
+void NotifyShape(HWND hwnd);
+void NotifyTitle(HWND hwnd);
+void NotifyActivated(HWND top);
+// The grab follows the capture's top-level window (null: released).
+void NotifyCapture(HWND holder);
+void NotifyCursor(HCURSOR cursor);
 void NotifyPresent(HWND hwnd, const RECT& dirtyClient);
 // Presents the windows drawn on outside painting.
 void FlushDrawn();
