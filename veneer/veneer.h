@@ -17,8 +17,12 @@
 #include "veneer/resfile/vmkinfo.h"
 
 #include "veneer/sprite/sprite.h"
+#include "veneer/sprite/spriteanimation.h"
+#include "veneer/sprite/spritebutton.h"
 #include "veneer/sprite/spritelist.h"
+#include "veneer/sprite/spritemovable.h"
 #include "veneer/sprite/spritemsg.h"
+#include "veneer/sprite/spriteslider.h"
 #include "veneer/sprite/spritetext.h"
 
 #include "veneer/window/gmwapp.h"

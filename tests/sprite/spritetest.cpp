@@ -2,6 +2,7 @@
 
 #include "../support/bmpbuilder.h"
 #include "veneer/bitmap/dibedit.h"
+#include "veneer/sprite/spritemsg.h"
 
 namespace veneer::test {
 namespace {
@@ -131,14 +132,14 @@ BOOL TestFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void FrameTest::SetUp() {
-    headless::Reset(640, 480);
+    HeadlessTest::SetUp();
     CallLog().clear();
     app_.emplace();
     ASSERT_EQ(AfxGetApp(), &*app_);
 }
 
 void FrameTest::TearDown() {
-    headless::Reset(640, 480);
+    HeadlessTest::TearDown();
     app_.reset();
     CallLog().clear();
 }
@@ -207,6 +208,47 @@ Rows Expected(const CDibEdit& background, const std::vector<SpriteLayout>& layou
                 if (l->key != SPRITE_NO_KEY && asRef == l->key)
                     continue;
                 rows[y][x] = p;
+            }
+    return rows;
+}
+
+LRESULT NoticeFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_SPRITE_HNOTIFY || message == WM_SPRITE_VNOTIFY)
+        notices.push_back({message, wParam, lParam});
+    if (message == WM_PAINT)
+        ++paints;
+    return TestFrame::WindowProc(message, wParam, lParam);
+}
+
+void OwnSpritesTest::OpenOn(int w, int h, std::uint32_t color) {
+    background = DibFromRows(24, Rows(h, std::vector<std::uint32_t>(w, color)));
+    frame.background = &background;
+    Open(frame);
+}
+
+Rows OwnSpritesTest::Window() const {
+    return ScreenArea(100, 50, background.GetWidth(), background.GetHeight());
+}
+
+Rows Composed(const CDibEdit& background, const CRect& area, const std::vector<Layer>& layers) {
+    Rows rows(area.Height(), std::vector<std::uint32_t>(area.Width()));
+    for (int j = 0; j < area.Height(); ++j)
+        for (int i = 0; i < area.Width(); ++i)
+            rows[j][i] = Rgb(background, area.left + i, area.top + j);
+    for (const Layer& l : layers)
+        for (int y = l.source.top; y < l.source.bottom; ++y)
+            for (int x = l.source.left; x < l.source.right; ++x) {
+                if (x < 0 || y < 0 || x >= l.dib->GetWidth() || y >= l.dib->GetHeight())
+                    continue;
+                const int cx = l.at.x + x - l.source.left - area.left;
+                const int cy = l.at.y + y - l.source.top - area.top;
+                if (cx < 0 || cy < 0 || cx >= area.Width() || cy >= area.Height())
+                    continue;
+                const std::uint32_t p = Rgb(*l.dib, x, y);
+                const std::uint32_t asRef = ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
+                if (l.key != SPRITE_NO_KEY && asRef == l.key)
+                    continue;
+                rows[cy][cx] = p;
             }
     return rows;
 }

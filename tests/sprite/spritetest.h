@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/desktop.h"
 #include "veneer/platform/backend/headless/desktop.h"
 #include "veneer/sprite/spritelist.h"
 #include "veneer/window/gmwapp.h"
@@ -89,8 +90,10 @@ public:
     using CGMWFrame::m_SpriteList;
 };
 
-class FrameTest : public ::testing::Test {
+// A 640 x 480 desktop and an application object per test.
+class FrameTest : public HeadlessTest {
 public:
+    FrameTest() : HeadlessTest(640, 480) {}
     void SetUp() override;
     void TearDown() override;
 
@@ -110,5 +113,52 @@ Rows ScreenArea(int x, int y, int w, int h);
 // The picture the frame must show, worked out pixel by pixel from the sources: the
 // background, then every visible sprite in z-order with its key-coloured pixels left out.
 Rows Expected(const CDibEdit& background, const std::vector<SpriteLayout>& layouts);
+
+// What a sprite sent its frame: the message, its first parameter and the sprite's address.
+struct Notice {
+    UINT message;
+    WPARAM code;
+    LPARAM sprite;
+    bool operator==(const Notice&) const = default;
+};
+
+// A TestFrame that also records the sprites' notifications (0xD2A, 0xD2B) as they arrive and
+// counts its paints.
+class NoticeFrame : public TestFrame {
+public:
+    std::vector<Notice> notices;
+    int paints = 0;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
+
+// A frame on a solid background for sprites a test makes itself, opened at (100, 50).
+// Adopt a sprite first, then create it with `frame` as its parent: a visible one paints at
+// once. The frame frees it.
+class OwnSpritesTest : public FrameTest {
+protected:
+    void OpenOn(int w, int h, std::uint32_t color);
+    template <typename T>
+    T* Adopt(T* sprite) {
+        frame.m_SpriteList.AppendNode(sprite);
+        return sprite;
+    }
+    // The frame's window as the screen shows it.
+    Rows Window() const;
+
+    CDibEdit background;
+    NoticeFrame frame;
+};
+
+// One bitmap area laid onto a picture at a client position (its top-left), with its
+// key-coloured pixels left out (SPRITE_NO_KEY for none).
+struct Layer {
+    const CDibEdit* dib;
+    CRect source;
+    CPoint at;
+    DWORD key = SPRITE_NO_KEY;
+};
+// What the client area `area` must show: the background there, then each layer in order,
+// cut to its bitmap (a source part outside the bitmap shows what lies beneath) and to `area`.
+Rows Composed(const CDibEdit& background, const CRect& area, const std::vector<Layer>& layers);
 
 } // namespace veneer::test
