@@ -11,6 +11,7 @@
 #include "veneer/bitmap/dibsize.h"
 
 #include "veneer/resfile/chunktags.h"
+#include "veneer/resfile/designrecords.h"
 #include "veneer/resfile/dibeditlist.h"
 #include "veneer/resfile/readfailure.h"
 #include "veneer/resfile/vmkformat.h"
@@ -28,6 +29,7 @@
 #include "veneer/window/gmwapp.h"
 #include "veneer/window/gmwframe.h"
 #include "veneer/window/gmwerapp.h"
+#include "veneer/window/gmwerframe.h"
 #include "veneer/window/rtooltip.h"
 #include "veneer/window/timerwnd.h"
 #include "veneer/window/wndlist.h"

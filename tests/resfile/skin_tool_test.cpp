@@ -5,6 +5,7 @@
 #include <string>
 
 #include "resfile_fixtures.h"
+#include "tests/support/designbuilder.h"
 #include "tests/support/tempdir.h"
 #include "tests/support/toolrun.h"
 #include "veneer/resfile/vmkformat.h"
@@ -114,10 +115,10 @@ TEST_F(SkinTool, ListsWhatTheLibraryWroteWhereverTheFileEnds) {
                   "  entry 1 at offset %zu: ID 10 \"background\", 7 x 4, 24 bits per pixel\n"
                   "  entry 2 at offset %zu: ID 11 \"button\", 5 x 3, 8 bits per pixel\n",
                   group, design - group - 8, At("entry 1: ID"), At("entry 2: ID"));
-    std::snprintf(designText, sizeof designText,
-                  "design group at offset %zu, 4 bytes (designs not listed)\n", design);
+    std::snprintf(designText, sizeof designText, "design group at offset %zu, 4 bytes, 0 designs\n",
+                  design);
     const std::string designAfterInfo =
-        "design group at offset " + std::to_string(group) + ", 4 bytes (designs not listed)\n";
+        "design group at offset " + std::to_string(group) + ", 4 bytes, 0 designs\n";
     const struct {
         const char* what;
         Last last;
@@ -218,3 +219,68 @@ TEST_F(SkinTool, SaysWhereABrokenFileStops) {
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("cannot open"), std::string::npos);
 }
+
+namespace {
+
+// A design group with every part: the listing names each field, and a design record cut
+// inside its control chunk is reported where it stops.
+class SkinToolDesigns : public TempDir {
+protected:
+    SkinBytes Skin(std::optional<DWORD> cutControlSize = {}) {
+        tagBUTTONEDIT button{};
+        button.detail = Detail(11, 10, 8, 3, 4, 2, false, POINT{0, 0});
+        tagSLIDEREDIT slider{};
+        slider.detail = Detail(10, 50, 8, 0, 20);
+        slider.nRangeMax = 100;
+        slider.nPosition = 30;
+        slider.nMovableFirst = VMK_DEFAULT_BOUND;
+        ControlLayout sliderControl{VMK_KIND_SLIDERH, 6, RecordBytes(slider), "position", {}};
+        if (cutControlSize)
+            sliderControl.size = *cutControlSize;
+        DesignLayout design{
+            3,
+            "main",
+            std::vector<EntryLayout>{EntryLayout::FromDib(7, "face", SampleDib(24, 3, 4, 4))},
+            FrameLayout{7, 1, 2},
+            std::vector<tagRGNDETAIL>{Step("RECT", 0, 0, 60, 30), Step("ELLP", 50, 0, 80, 30),
+                                      Step("COMB", 2)},
+            std::vector<ControlLayout>{
+                ControlLayout{VMK_KIND_BUTTON, 5, RecordBytes(button), "play", {}},
+                ControlLayout{VMK_KIND_MOVABLE, 9, std::vector<BYTE>(57), "drag", {}},
+                sliderControl}};
+        std::vector<EntryLayout> globals = {
+            EntryLayout::FromDib(10, "track", SampleDib(24, 1, 60, 8)),
+            EntryLayout::FromDib(11, "button", SampleDib(24, 2, 40, 8))};
+        return BuildSkin(InfoFields{}, &globals, BuildDesignGroup({design}));
+    }
+};
+
+TEST_F(SkinToolDesigns, ListsEveryDesignWithItsParts) {
+    const std::string file = Path("designs.vmk");
+    WriteBytes(file, Skin().Bytes());
+    const ToolRun run = SkinInfo(file);
+    EXPECT_EQ(run.status, 0) << run.err;
+    for (const char* line :
+         {"design group at offset", "1 designs", "  design 3 \"main\" at offset",
+          "    local bitmaps at offset", "      bitmap 7 \"face\": 4 x 4, 24 bits",
+          "    frame: background 7 (local), tooltip 2 (shown, stays)", "    region: 3 steps",
+          "      RECT (0, 0, 60, 30)", "      ELLP (50, 0, 80, 30)", "      COMB 2 (or)",
+          "    controls: 3", "      push button, id 5 \"play\"",
+          "        key              pixel (0, 0)", "        position         (3, 4)",
+          "      movable sprite 0x2000, id 9: skipped",
+          "      horizontal slider, id 6 \"position\"",
+          "        range            0 to 100, position 30", "        movable          default"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+}
+
+TEST_F(SkinToolDesigns, ARecordTooSmallForItsKindIsUnreadable) {
+    const std::string file = Path("cut.vmk");
+    WriteBytes(file, Skin(20).Bytes());
+    const ToolRun run = SkinInfo(file);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("(control record, size): 20 bytes cannot hold a horizontal slider"),
+              std::string::npos)
+        << run.err;
+}
+
+} // namespace

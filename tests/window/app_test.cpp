@@ -100,6 +100,16 @@ protected:
                     {EntryLayout::FromDib(11, "button-b", Picture(24, 3, 6, 2)),
                      EntryLayout::FromDib(12, "knob", Picture(8, 4, 3, 3))});
     }
+    // Skin B with its global group cut inside its second entry: the first entry alone is
+    // readable.
+    std::string CutGlobals() {
+        const SkinFile b = SkinB();
+        std::vector<BYTE> bytes = BuildSkin(b.info, &b.globals, EmptyDesignGroup()).Bytes();
+        bytes.resize(b.designOffset - 10);
+        const std::string path = Path("cut.vmk");
+        WriteBytes(path, bytes);
+        return path;
+    }
     std::string NotASkin() {
         const std::string path = Path("picture.bmp");
         WriteBytes(path, BuildBmp(BmpLayout{}));
@@ -233,6 +243,8 @@ TEST_F(AppTest, FailedRefreshLeavesTheApplicationAsItWas) {
         {"no info chunk", NoInfo(), true, 0},
         {"unreadable file", "/proc/self/mem", true, 0},
         {"refused info", b.path, false, 1},
+        // Refreshing bitmap 11 from the first entry and then failing would be a partial switch.
+        {"global group cut short", CutGlobals(), true, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "commands.h"
+#include "designs.h"
 #include "veneer/resfile/chunktags.h"
 #include "veneer/resfile/dibeditlist.h"
 #include "veneer/resfile/internal/chunkio.h"
@@ -193,7 +194,13 @@ int DesignGroup(CFile& file, const char* path) {
         return Broken(path, at + 8, "design group", "designs",
                       "the size field announces " + std::to_string(size) + " bytes, but only " +
                           std::to_string(left) + " remain");
-    std::printf("design group at offset %llu, %u bytes (designs not listed)\n", ull(at), size);
+    DWORD count = 0;
+    if (size < 4 || !ReadLE(file, count))
+        return Broken(path, at + 8, "design group", "count", EndsInside(file, at + 8));
+    std::printf("design group at offset %llu, %u bytes, %u designs\n", ull(at), size, count);
+    DesignStop stop;
+    if (!ListDesigns(file, count, at + 8 + size, &stop))
+        return Broken(path, stop.offset, stop.where, stop.field, stop.reason);
     CheckEnd("design group", at + 8 + size, file.GetLength());
     return 0;
 }

@@ -133,11 +133,12 @@ public:
     // included, an existing file is left as it was and none is created.
     DWORD SaveFile(const char* fileName, DWORD tag);
 
+    // Moves every node of tail to the end of this list, leaving tail empty.
+    void Splice(CDibEditList& tail) noexcept;
+
 private:
     bool CopyNodesFrom(const CDibEditList& other);
     void Swap(CDibEditList& other) noexcept;
-    // Moves every node of tail to the end of this list.
-    void Splice(CDibEditList& tail) noexcept;
     // The group readers' work, which lets stream errors through.
     DWORD ReadNewNodes(CFile& file, DWORD tag, veneer::ChunkReadFailure* failure);
     DWORD ReadRefreshedNodes(CFile& file, DWORD tag);

@@ -1,5 +1,8 @@
 #include "veneer/window/gmwerapp.h"
 
+#include <new>
+#include <utility>
+
 BEGIN_MESSAGE_MAP(CGMWERApp, CGMWApp)
 ON_COMMAND(ID_HELP, CWinApp::OnHelp)
 END_MESSAGE_MAP()
@@ -22,6 +25,32 @@ int CGMWERApp::LoadApp() {
     veneer::ChunkReadFailure failure;
     m_VMKFormat.ParseGlobalBMP(m_DibEditList, &failure);
     return failure.readError ? 0 : 1;
+}
+
+// Hands the pictures of a group read whole to the global nodes by ID, so that the frames'
+// pointers to those nodes stay valid; entries with new IDs become new nodes. The new nodes,
+// all that can fail, are made first; 0 then, with the list as it was.
+int CGMWERApp::AdoptGlobals(CDibEditList& incoming) {
+    CDibEditList added;
+    for (CDibEditNode* n = incoming.GetFirstNode(); n; n = incoming.GetNextNode(n)) {
+        if (m_DibEditList.FindNode(n->GetID()) || added.FindNode(n->GetID()))
+            continue;
+        CDibEditNode* node = new (std::nothrow) CDibEditNode;
+        if (!node)
+            return 0;
+        node->SetID(n->GetID());
+        node->SetIDString(n->GetIDString());
+        added.AppendNode(node);
+    }
+    // A repeated ID refreshes the node the first one matched or made, as a refresh does.
+    for (CDibEditNode* n = incoming.GetFirstNode(); n; n = incoming.GetNextNode(n)) {
+        CDibEditNode* target = m_DibEditList.FindNode(n->GetID());
+        if (!target)
+            target = added.FindNode(n->GetID());
+        static_cast<CDib&>(*target) = std::move(static_cast<CDib&>(*n));
+    }
+    m_DibEditList.Splice(added);
+    return 1;
 }
 
 int CGMWERApp::RefreshApp() {
@@ -47,11 +76,15 @@ int CGMWERApp::RefreshApp() {
     CVMKInfo info;
     if (!format.InitVerifyVMKFFile() || !format.ParseInfo(&info) || !VerifyResourceInfo(&info))
         return 0;
-    // The global bitmaps are refreshed before the switch: the group reader changes them only
-    // once it has read the whole group, and a failed stream leaves the old file in place.
+    // The new global group is read whole, into bitmaps held aside, before anything changes:
+    // a group cut short or a failed stream refuses the switch and leaves every node as it
+    // was, so the switch is never partial.
     veneer::ChunkReadFailure failure;
-    format.RefreshGlobalBMP(m_DibEditList, &failure);
-    if (failure.readError)
+    CDibEditList incoming;
+    format.ParseGlobalBMP(incoming, &failure);
+    if (failure.failed || failure.readError)
+        return 0;
+    if (!AdoptGlobals(incoming))
         return 0;
     m_VMKInfo.Copy(info);
     m_VMKFormat.CopyNKill(format);

@@ -38,4 +38,7 @@ public:
     CVMKFormat m_VMKFormat;
 
     DECLARE_MESSAGE_MAP()
+
+private:
+    int AdoptGlobals(CDibEditList& incoming);
 };

@@ -1,0 +1,493 @@
+// Whole windows built from a skin file: designs found in a shared file one frame after
+// another, the outline script, every control kind with its record's settings, rebuilding
+// after a skin switch, and hostile sizes and shapes.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tests/support/bmpbuilder.h"
+#include "tests/support/designbuilder.h"
+#include "tests/support/skinbuilder.h"
+#include "tests/support/tempdir.h"
+#include "veneer/platform/gdi/region.h"
+#include "veneer/sprite/spriteanimation.h"
+#include "veneer/sprite/spritebutton.h"
+#include "veneer/sprite/spriteslider.h"
+#include "veneer/sprite/spritetext.h"
+#include "veneer/window/gmwerapp.h"
+#include "veneer/window/gmwerframe.h"
+#include "windowtest.h"
+
+namespace veneer::test {
+namespace {
+
+using Rows = std::vector<std::vector<std::uint32_t>>;
+constexpr std::uint32_t kKey = 0xFF00FF;
+
+class SkinApp : public CGMWERApp {
+public:
+    std::string path;
+    void GetResourceFilePath(CString& out) override { out = path.c_str(); }
+    int VerifyResourceInfo(CVMKInfo*) override { return 1; }
+};
+
+class Frame : public CGMWERFrame {
+public:
+    explicit Frame(unsigned short design) : design(design) {}
+    unsigned short design;
+    unsigned short GetDesignID() override { return design; }
+    std::vector<UINT> commands;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+        commands.push_back(LOWORD(wParam));
+        return CGMWERFrame::OnCommand(wParam, lParam);
+    }
+    using CGMWERFrame::m_SpriteList;
+    using CGMWERFrame::RefreshVmkFrame;
+};
+
+CDibEdit Solid(int w, int h, std::uint32_t rgb) {
+    return DibFromRows(24, Rows(h, std::vector<std::uint32_t>(w, rgb)));
+}
+
+// A picture with every pixel different, and a key-coloured top-left pixel and diagonal.
+CDibEdit Keyed(int w, int h, std::uint32_t seed) {
+    Rows rows(h, std::vector<std::uint32_t>(w));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            rows[y][x] = x == y ? kKey : ((seed * 40 + x * 9) << 16 | (y * 11) << 8 | seed * 60);
+    return DibFromRows(24, rows);
+}
+
+CDibEdit Gradient(int w, int h) {
+    Rows rows(h, std::vector<std::uint32_t>(w));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            rows[y][x] = (x * 2) << 16 | (y * 3) << 8 | 0x80;
+    return DibFromRows(24, rows);
+}
+
+Rows ScreenArea(int x, int y, int w, int h) {
+    const Surface screen = headless::Screenshot();
+    Rows rows(h, std::vector<std::uint32_t>(w));
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i)
+            rows[j][i] = screen.At(x + i, y + j);
+    return rows;
+}
+
+ControlLayout Control(DWORD kind, WORD id, const std::vector<BYTE>& record) {
+    ControlLayout c{kind, id, record, "control", {}};
+    return c;
+}
+
+class DesignFrameTest : public DesktopTest {
+protected:
+    void TearDown() override {
+        frames_.clear();
+        app_.reset();
+        DesktopTest::TearDown();
+    }
+
+    // Writes the skin (globals 100: background, 101: keyed sprite) and loads it.
+    void Load(const std::vector<DesignLayout>& designs, const char* name = "skin.vmk",
+              std::vector<EntryLayout> globals = {}) {
+        if (globals.empty())
+            globals = {EntryLayout::FromDib(100, "back", Gradient(80, 50)),
+                       EntryLayout::FromDib(101, "sprite", Keyed(12, 10, 1))};
+        const SkinBytes bytes = BuildSkin(InfoFields{}, &globals, BuildDesignGroup(designs));
+        designOffset_ = bytes.Size() - BuildDesignGroup(designs).Size();
+        WriteBytes(Path(name), bytes.Bytes());
+        if (!app_) {
+            app_.emplace();
+            app_->path = Path(name);
+            ASSERT_EQ(app_->LoadApp(), 1);
+        } else {
+            app_->path = Path(name);
+        }
+    }
+    Frame& Open(unsigned short design, int x = 50, int y = 40, int w = 33, int h = 22) {
+        frames_.push_back(std::make_unique<Frame>(design));
+        Frame& f = *frames_.back();
+        CRect rect(x, y, x + w, y + h);
+        EXPECT_TRUE(f.Create("frame", WS_POPUP | WS_VISIBLE, rect, nullptr, 0));
+        headless::Pump();
+        return f;
+    }
+    ULONGLONG Position() const { return app_->m_VMKFormat.GetFilePtr()->GetPosition(); }
+    static CRect WindowRect(const Frame& f) {
+        CRect r;
+        ::GetWindowRect(f.GetSafeHwnd(), &r);
+        return r;
+    }
+    static std::vector<CRect> Outline(const Frame& f) {
+        HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+        std::vector<CRect> rects;
+        if (::GetWindowRgn(f.GetSafeHwnd(), rgn) != ERROR)
+            for (const RECT& r : GetRegionRects(rgn))
+                rects.emplace_back(r);
+        DeleteObject(rgn);
+        return rects;
+    }
+
+    std::optional<SkinApp> app_;
+    std::vector<std::unique_ptr<Frame>> frames_;
+    size_t designOffset_ = 0;
+};
+
+TEST_F(DesignFrameTest, FramesMadeOneAfterAnotherEachFindTheirDesign) {
+    const tagSPRITEDETAIL sprite = Detail(101, 12, 10, 5, 6, 1, false, POINT{0, 0});
+    const tagSPRITEDETAIL local = Detail(7, 6, 6, 20, 3, 2, true);
+    Load({DesignLayout{
+              1,
+              "one",
+              {},
+              FrameLayout{100, 0, 0},
+              {},
+              std::vector<ControlLayout>{Control(VMK_KIND_SPRITE, 11, RecordBytes(sprite))}},
+          DesignLayout{
+              2,
+              "two",
+              std::vector<EntryLayout>{EntryLayout::FromDib(7, "local", Solid(6, 6, 0x00AA00)),
+                                       EntryLayout::FromDib(8, "localback", Gradient(40, 30))},
+              FrameLayout{8, 1, 0},
+              {},
+              std::vector<ControlLayout>{Control(VMK_KIND_SPRITE, 21, RecordBytes(local))}}});
+    Frame& one = Open(1, 50, 40);
+    EXPECT_EQ(Position(), designOffset_);
+    Frame& two = Open(2, 300, 40);
+    EXPECT_EQ(Position(), designOffset_);
+    // Each is sized to its background and holds its own controls.
+    EXPECT_EQ(WindowRect(one), CRect(50, 40, 130, 90));
+    EXPECT_EQ(WindowRect(two), CRect(300, 40, 340, 70));
+    ASSERT_NE(one.FindSprite(11), nullptr);
+    EXPECT_EQ(two.FindSprite(11), nullptr);
+    ASSERT_NE(two.FindSprite(21), nullptr);
+
+    // The screen shows the background with the keyed sprite over it, worked out here from
+    // the source pictures.
+    const CDibEdit back = Gradient(80, 50), keyed = Keyed(12, 10, 1);
+    const Rows shown = ScreenArea(50, 40, 80, 50);
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 80; ++x) {
+            std::uint32_t want = PixelAt(back, x, y);
+            if (x >= 5 && x < 17 && y >= 6 && y < 16 && PixelAt(keyed, x - 5, y - 6) != kKey)
+                want = PixelAt(keyed, x - 5, y - 6);
+            ASSERT_EQ(shown[y][x], want) << x << "," << y;
+        }
+    EXPECT_EQ(ScreenArea(320, 43, 1, 1)[0][0], 0x00AA00u);
+}
+
+TEST_F(DesignFrameTest, AMissingDesignLeavesTheFrameBareAndTheNextStillFindsItsOwn) {
+    const tagSPRITEDETAIL sprite = Detail(101, 12, 10, 5, 6);
+    Load({DesignLayout{
+        1,
+        "one",
+        {},
+        FrameLayout{100, 0, 0},
+        {},
+        std::vector<ControlLayout>{Control(VMK_KIND_SPRITE, 11, RecordBytes(sprite))}}});
+    Frame& missing = Open(9, 10, 10, 33, 22);
+    EXPECT_EQ(missing.m_SpriteList.GetCount(), 0u);
+    EXPECT_EQ(Position(), designOffset_);
+    // Without a background it keeps the size it was created with and shows black.
+    EXPECT_EQ(WindowRect(missing), CRect(10, 10, 43, 32));
+    EXPECT_EQ(ScreenArea(20, 20, 1, 1)[0][0], 0u);
+    Frame& none = Open(0, 100, 10, 20, 20);
+    EXPECT_EQ(none.m_SpriteList.GetCount(), 0u);
+    EXPECT_EQ(Position(), designOffset_);
+    Frame& found = Open(1, 200, 10);
+    EXPECT_NE(found.FindSprite(11), nullptr);
+    EXPECT_EQ(Position(), designOffset_);
+}
+
+TEST_F(DesignFrameTest, UnknownAndMovableRecordsAreSkippedByTheirSize) {
+    const tagSPRITEDETAIL a = Detail(101, 12, 10, 0, 0), b = Detail(101, 12, 10, 20, 0);
+    std::vector<BYTE> junk(13, 0xEE);
+    Load({DesignLayout{1,
+                       "one",
+                       {},
+                       FrameLayout{100, 0, 0},
+                       {},
+                       std::vector<ControlLayout>{Control(VMK_KIND_SPRITE, 1, RecordBytes(a)),
+                                                  Control(VMK_KIND_MOVABLE, 2, RecordBytes(a)),
+                                                  Control(0x9999, 3, junk),
+                                                  Control(VMK_KIND_SPRITE, 4, RecordBytes(b))}}});
+    Frame& f = Open(1);
+    EXPECT_NE(f.FindSprite(1), nullptr);
+    EXPECT_EQ(f.FindSprite(2), nullptr);
+    EXPECT_EQ(f.FindSprite(3), nullptr);
+    ASSERT_NE(f.FindSprite(4), nullptr);
+    CRect pos;
+    f.FindSprite(4)->GetSpritePos(pos);
+    EXPECT_EQ(pos, CRect(20, 0, 32, 10));
+}
+
+TEST_F(DesignFrameTest, ARecordTooSmallForItsKindStopsTheControlChunk) {
+    const tagSPRITEDETAIL a = Detail(101, 12, 10, 0, 0);
+    ControlLayout small = Control(VMK_KIND_SPRITE, 2, RecordBytes(a));
+    small.size = 10; // claims less than the 57 bytes its kind needs
+    Load(
+        {DesignLayout{1,
+                      "one",
+                      {},
+                      FrameLayout{100, 0, 0},
+                      {},
+                      std::vector<ControlLayout>{Control(VMK_KIND_SPRITE, 1, RecordBytes(a)), small,
+                                                 Control(VMK_KIND_SPRITE, 3, RecordBytes(a))}}});
+    Frame& f = Open(1);
+    EXPECT_NE(f.FindSprite(1), nullptr); // made before the bad record: stays
+    EXPECT_EQ(f.FindSprite(2), nullptr);
+    EXPECT_EQ(f.FindSprite(3), nullptr);
+    EXPECT_EQ(Position(), designOffset_);
+}
+
+TEST_F(DesignFrameTest, TheRegionScriptCombinesOnlyWhatACombineStepFollows) {
+    struct Case {
+        const char* name;
+        std::vector<tagRGNDETAIL> script;
+        std::vector<RECT> (*expected)();
+    };
+    const auto rgnRects = [](HRGN r) {
+        std::vector<RECT> out = GetRegionRects(r);
+        DeleteObject(r);
+        return out;
+    };
+    (void)rgnRects;
+    const Case cases[] = {
+        {"union",
+         {Step("RECT", 0, 0, 60, 30), Step("ELLP", 50, 0, 80, 30), Step("COMB", RGN_OR)},
+         [] {
+             HRGN a = CreateRectRgn(0, 0, 60, 30), b = CreateEllipticRgn(50, 0, 80, 30);
+             CombineRgn(a, a, b, RGN_OR);
+             std::vector<RECT> r = GetRegionRects(a);
+             DeleteObject(a);
+             DeleteObject(b);
+             return r;
+         }},
+        {"no combine: the ellipse is dropped",
+         {Step("RECT", 0, 0, 60, 30), Step("ELLP", 50, 0, 80, 30)},
+         [] {
+             return std::vector<RECT>{RECT{0, 0, 60, 30}};
+         }},
+        {"difference",
+         {Step("RECT", 0, 0, 60, 30), Step("RECT", 10, 10, 20, 20), Step("COMB", RGN_DIFF)},
+         [] {
+             HRGN a = CreateRectRgn(0, 0, 60, 30), b = CreateRectRgn(10, 10, 20, 20);
+             CombineRgn(a, a, b, RGN_DIFF);
+             std::vector<RECT> r = GetRegionRects(a);
+             DeleteObject(a);
+             DeleteObject(b);
+             return r;
+         }},
+        {"a combine with nothing pending does nothing",
+         {Step("COMB", RGN_AND), Step("RRCT", 0, 0, 40, 20, 8, 8)},
+         [] {
+             HRGN a = CreateRoundRectRgn(0, 0, 40, 20, 8, 8);
+             std::vector<RECT> r = GetRegionRects(a);
+             DeleteObject(a);
+             return r;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        headless::Reset(kScreenWidth, kScreenHeight);
+        frames_.clear();
+        app_.reset();
+        Load({DesignLayout{1, "one", {}, FrameLayout{100, 0, 0}, c.script, {}}});
+        Frame& f = Open(1);
+        std::vector<CRect> want;
+        for (const RECT& r : c.expected())
+            want.emplace_back(r);
+        EXPECT_EQ(Outline(f), want);
+    }
+}
+
+TEST_F(DesignFrameTest, AHostileShapeIsRefusedWithoutStallingTheWindow) {
+    Load({DesignLayout{1,
+                       "one",
+                       {},
+                       FrameLayout{100, 0, 0},
+                       std::vector<tagRGNDETAIL>{Step("ELLP", 0, 0, 100000000, 100000000)},
+                       {}}});
+    Frame& f = Open(1);
+    EXPECT_TRUE(Outline(f).empty());
+    EXPECT_EQ(Position(), designOffset_);
+}
+
+TEST_F(DesignFrameTest, RecordStatesBecomeEnabledCheckedAndHiddenControls) {
+    // Strips: buttons of 4 images, check buttons of 6, slider body 2 images and a thumb.
+    std::vector<EntryLayout> globals = {EntryLayout::FromDib(100, "back", Gradient(120, 80)),
+                                        EntryLayout::FromDib(101, "button", Gradient(40, 8)),
+                                        EntryLayout::FromDib(102, "check", Gradient(60, 8)),
+                                        EntryLayout::FromDib(103, "slider", Gradient(100, 8)),
+                                        EntryLayout::FromDib(104, "frames", Gradient(40, 8))};
+    auto button = [](WORD, DWORD state, int x) {
+        tagBUTTONEDIT b{};
+        b.detail = Detail(101, 10, 8, x, 0);
+        b.detail.dwState = state;
+        return b;
+    };
+    auto check = [](DWORD state, int x) {
+        tagBUTTONEDIT b{};
+        b.detail = Detail(102, 10, 8, x, 10);
+        b.detail.dwState = state;
+        return b;
+    };
+    auto slider = [](DWORD state, DWORD style, int y) {
+        tagSLIDEREDIT s{};
+        s.detail = Detail(103, 50, 8, 0, y);
+        s.detail.dwState = state;
+        s.detail.dwStyle = style;
+        s.rcThumb[0] = 80;
+        s.rcThumb[2] = 85;
+        s.rcThumb[3] = 8;
+        s.nRangeMin = 0;
+        s.nRangeMax = 10;
+        s.nPosition = 4;
+        s.nMovableFirst = VMK_DEFAULT_BOUND;
+        s.nPageSize = 3;
+        s.nLineSize = 1;
+        return s;
+    };
+    tagANIMATIONEDIT anim{};
+    anim.detail = Detail(104, 10, 8, 60, 40);
+    anim.detail.dwStyle = 0;
+    anim.nFirstFrame = 0;
+    anim.nLastFrame = 3;
+    anim.nStartFrame = 2;
+    Load({DesignLayout{1,
+                       "one",
+                       {},
+                       FrameLayout{100, 0, 0},
+                       {},
+                       std::vector<ControlLayout>{
+                           Control(VMK_KIND_BUTTON, 1, RecordBytes(button(1, 0, 0))),
+                           Control(VMK_KIND_BUTTON, 2, RecordBytes(button(2, 1, 12))),
+                           Control(VMK_KIND_BUTTON, 3, RecordBytes(button(3, 3, 24))),
+                           Control(VMK_KIND_CHECKBUTTON, 4, RecordBytes(check(3, 0))),
+                           Control(VMK_KIND_CHECKBUTTON, 5, RecordBytes(check(1, 12))),
+                           Control(VMK_KIND_SLIDERH, 6, RecordBytes(slider(1, 0x10000000, 30))),
+                           Control(VMK_KIND_SLIDERH, 7, RecordBytes(slider(3, 0x10000000, 40))),
+                           Control(VMK_KIND_SLIDERV, 8, RecordBytes(slider(1, 0, 50))),
+                           Control(VMK_KIND_ANIMATION, 9, RecordBytes(anim))}}},
+         "skin.vmk", globals);
+    Frame& f = Open(1);
+    const struct {
+        WORD id;
+        bool enabled, visible;
+    } expect[] = {{1, false, true}, {2, true, true},  {3, true, true},
+                  {4, true, true},  {5, true, true},  {6, true, true},
+                  {7, false, true}, {8, true, false}, {9, true, false}};
+    for (const auto& e : expect) {
+        SCOPED_TRACE(e.id);
+        CSprite* s = f.FindSprite(e.id);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->IsSpriteEnabled() != 0, e.enabled);
+        EXPECT_EQ(s->IsVisible() != 0, e.visible);
+    }
+    EXPECT_NE(static_cast<CSpriteCheckButton*>(f.FindSprite(4))->GetCheck(), 0);
+    EXPECT_EQ(static_cast<CSpriteCheckButton*>(f.FindSprite(5))->GetCheck(), 0);
+    // Hidden ones are fully set up: shown, they are what their records say.
+    auto* vert = static_cast<CSpriteSliderV*>(f.FindSprite(8));
+    int lo = 0, hi = 0;
+    vert->GetRange(lo, hi);
+    EXPECT_EQ(lo, 0);
+    EXPECT_EQ(hi, 10);
+    EXPECT_EQ(vert->GetPos(), 4);
+    auto* animation = static_cast<CSpriteAnimation*>(f.FindSprite(9));
+    EXPECT_EQ(animation->GetCurFrame(), 2);
+    animation->ShowSprite(1);
+    EXPECT_TRUE(animation->IsVisible());
+    // The window works: a click on the enabled push button reaches the application, one on
+    // the disabled one does not.
+    for (int x : {50 + 14, 50 + 2}) {
+        headless::MouseMove(x, 40 + 3);
+        headless::MouseDown(VK_LBUTTON);
+        headless::MouseUp(VK_LBUTTON);
+        headless::Pump();
+    }
+    EXPECT_EQ(f.commands, (std::vector<UINT>{2}));
+}
+
+TEST_F(DesignFrameTest, TextRecordsWorkWithoutABitmapOrAText) {
+    ASSERT_TRUE(AddStringResource(AfxGetResourceHandle(), 3001, "Track one"));
+    tagTEXTEDIT named{};
+    named.detail = Detail(0, 60, 14, 4, 4);
+    named.nFontSize = 9;
+    named.nFontWeight = 700;
+    named.dwTextID = 3001;
+    named.dwTextColor = 0x00FFFFFF;
+    tagTEXTEDIT empty = named;
+    empty.detail.ptPosition[1] = 24;
+    empty.dwTextID = 0;
+    Load({DesignLayout{1,
+                       "one",
+                       {},
+                       FrameLayout{100, 0, 0},
+                       {},
+                       std::vector<ControlLayout>{Control(VMK_KIND_TEXT, 1, RecordBytes(named)),
+                                                  Control(VMK_KIND_TEXT, 2, RecordBytes(empty))}}});
+    Frame& f = Open(1);
+    auto* text = dynamic_cast<CSpriteText*>(f.FindSprite(1));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetDibEditPtr(), nullptr);
+    CString s;
+    text->GetText(s);
+    EXPECT_STREQ(s, "Track one");
+    EXPECT_EQ(text->GetTextColor(), 0x00FFFFFFu);
+    auto* blank = dynamic_cast<CSpriteText*>(f.FindSprite(2));
+    ASSERT_NE(blank, nullptr);
+    blank->GetText(s);
+    EXPECT_TRUE(s.IsEmpty());
+    // The white text is drawn over the darker background: light pixels appear.
+    const Rows shown = ScreenArea(50 + 4, 40 + 4, 60, 14);
+    int light = 0;
+    for (const auto& row : shown)
+        light += static_cast<int>(std::count_if(row.begin(), row.end(), [](std::uint32_t p) {
+            return (p >> 16 & 0xFF) > 0xC0 && (p >> 8 & 0xFF) > 0xC0 && (p & 0xFF) > 0xC0;
+        }));
+    EXPECT_GT(light, 40);
+}
+
+TEST_F(DesignFrameTest, ARefreshAfterASkinSwitchResizesToTheNewBackground) {
+    const tagSPRITEDETAIL sprite = Detail(101, 12, 10, 5, 6);
+    const std::vector<DesignLayout> designs = {DesignLayout{
+        1,
+        "one",
+        {},
+        FrameLayout{100, 0, 0},
+        {},
+        std::vector<ControlLayout>{Control(VMK_KIND_SPRITE, 11, RecordBytes(sprite))}}};
+    Load(designs, "a.vmk");
+    Frame& f = Open(1);
+    EXPECT_EQ(WindowRect(f), CRect(50, 40, 130, 90));
+    Load(designs, "b.vmk",
+         {EntryLayout::FromDib(100, "back", Gradient(64, 32)),
+          EntryLayout::FromDib(101, "sprite", Keyed(12, 10, 2))});
+    ASSERT_EQ(app_->RefreshApp(), 1);
+    EXPECT_EQ(f.RefreshVmkFrame(1), 1);
+    EXPECT_EQ(WindowRect(f), CRect(50, 40, 114, 72));
+    EXPECT_NE(f.FindSprite(11), nullptr);
+    EXPECT_EQ(Position(), app_->m_VMKFormat.GetFilePtr()->GetPosition());
+    // Without repainting the size stays.
+    EXPECT_EQ(f.RefreshVmkFrame(0), 1);
+    EXPECT_EQ(WindowRect(f), CRect(50, 40, 114, 72));
+}
+
+TEST_F(DesignFrameTest, ARefreshOfADestroyedWindowOnlyRefreshesItsBitmaps) {
+    const tagSPRITEDETAIL local = Detail(7, 6, 6, 20, 3, 2, true);
+    Load({DesignLayout{
+        1,
+        "one",
+        std::vector<EntryLayout>{EntryLayout::FromDib(7, "local", Solid(6, 6, 0x00AA00))},
+        FrameLayout{100, 0, 0},
+        {},
+        std::vector<ControlLayout>{Control(VMK_KIND_SPRITE, 21, RecordBytes(local))}}});
+    Frame& f = Open(1);
+    f.DestroyWindow();
+    EXPECT_EQ(f.RefreshVmkFrame(1), 1);
+    EXPECT_EQ(f.GetSafeHwnd(), nullptr);
+}
+
+} // namespace
+} // namespace veneer::test

@@ -1,0 +1,359 @@
+// CGMWERFrame's readers: finding the design, its frame chunk, its outline and its controls in
+// the application's skin file, and putting the shared position back.
+//
+// Every size and count comes from the file: nothing is allocated or skipped beyond what the
+// file still holds, and a stream error counts as a short read, so a reader reports failure
+// and leaves the position where it started.
+#include "veneer/window/gmwerframe.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "veneer/platform/gdi/region.h"
+#include "veneer/resfile/chunktags.h"
+#include "veneer/resfile/internal/chunkio.h"
+#include "veneer/window/gmwerapp.h"
+
+using veneer::detail::ReadBytes;
+using veneer::detail::ReadLE;
+using veneer::detail::Remaining;
+
+BEGIN_MESSAGE_MAP(CGMWERFrame, CGMWFrame)
+ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+namespace {
+
+CGMWERApp* App() {
+    return dynamic_cast<CGMWERApp*>(AfxGetApp());
+}
+
+CFile* SkinFile() {
+    CGMWERApp* app = App();
+    return app ? app->m_VMKFormat.GetFilePtr() : nullptr;
+}
+
+// Moves back to a mark, as far as the stream allows.
+void Back(CFile& file, ULONGLONG to) noexcept {
+    try {
+        file.Seek(static_cast<LONGLONG>(to), CFile::begin);
+    } catch (const CFileException&) {
+    }
+}
+
+// Skips forward over n bytes that the stream must still hold.
+bool Skip(CFile& file, std::uint64_t n) {
+    if (n > Remaining(file))
+        return false;
+    file.Seek(static_cast<LONGLONG>(n), CFile::current);
+    return true;
+}
+
+// The largest coordinate a region step may use: the background grown by a margin, and never
+// more than the window system's coordinates reach. A hostile outline cannot make the region
+// layer walk millions of rows.
+constexpr std::int64_t kRegionMargin = 1024;
+constexpr std::int64_t kRegionLimit = 32767;
+
+} // namespace
+
+CGMWERFrame::~CGMWERFrame() {
+    if (m_hWnd && FromHandlePermanent(m_hWnd) == this)
+        DestroyWindow();
+    ReleaseOwnRegion();
+}
+
+void CGMWERFrame::UseBlankBackground() {
+    CRect client;
+    GetClientRect(&client);
+    if (m_DibEditBlank.Create(std::max(1, client.Width()), std::max(1, client.Height()), 24, 0,
+                              0) != DIBERR_NONE)
+        return;
+    m_pDibEditBackOrg = &m_DibEditBlank;
+    m_DibEditBack.CopyDib(m_DibEditBlank);
+}
+
+void CGMWERFrame::ReleaseOwnRegion() {
+    if (m_hRgn && !m_bRegionApplied)
+        ::DeleteObject(m_hRgn);
+    m_hRgn = nullptr;
+    m_bRegionApplied = FALSE;
+}
+
+int CGMWERFrame::PrepareBackGroundnRegion() {
+    CFile* file = SkinFile();
+    if (file) {
+        // Recorded even without a design, so PrepareSprite returns the file to where the next
+        // frame finds the design group.
+        try {
+            m_dwDesignPos = static_cast<DWORD>(file->GetPosition());
+        } catch (const CFileException&) {
+        }
+    }
+    const unsigned short id = GetDesignID();
+    if (!id || !file)
+        return 0;
+    if (!LoadVmkFrame(*file, id))
+        return 0;
+    ReadRegionChunk(*file);
+    return 1;
+}
+
+int CGMWERFrame::PrepareSprite() {
+    CFile* file = SkinFile();
+    if (!file)
+        return 0;
+    // Without a design the position stands at the design group, and this finds no controls.
+    const int result = ReadControlChunk(*file);
+    Back(*file, m_dwDesignPos);
+    m_SpriteList.SortZOrder();
+    return result;
+}
+
+int CGMWERFrame::OnCreate(LPCREATESTRUCT cs) {
+    if (CGMWFrame::OnCreate(cs) == -1)
+        return -1;
+    if (m_pDibEditBackOrg)
+        SetWindowPos(nullptr, 0, 0, m_DibEditBack.GetWidth(), m_DibEditBack.GetHeight(),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    else
+        UseBlankBackground();
+    if (m_dwToolTipMode)
+        CreateToolTip(m_dwToolTipMode == VMK_TOOLTIP_STAYS ? 1 : 0);
+    return 0;
+}
+
+int CGMWERFrame::ReadDesignGroupHeader(CFile& file, DWORD* count) {
+    DWORD tag = 0, size = 0;
+    if (!ReadLE(file, tag) || tag != veneer::kChunkDSNG || !ReadLE(file, size) ||
+        !ReadLE(file, *count) || *count < 1)
+        return 0;
+    return 1;
+}
+
+int CGMWERFrame::LoadVmkFrame(CFile& file, unsigned short designID) {
+    try {
+        m_dwDesignPos = static_cast<DWORD>(file.GetPosition());
+        DWORD count = 0;
+        if (ReadDesignGroupHeader(file, &count)) {
+            for (DWORD i = 0; i < count; ++i) {
+                if (ReadChunk(file, designID))
+                    return 1;
+                // A record cut short ends the group: nothing after it can be trusted.
+                if (Remaining(file) == 0)
+                    break;
+            }
+        }
+    } catch (const CFileException&) {
+    }
+    Back(file, m_dwDesignPos);
+    return 0;
+}
+
+int CGMWERFrame::ReadChunk(CFile& file, unsigned short designID) {
+    WORD id = 0;
+    DWORD size = 0;
+    BYTE nameLength = 0;
+    if (!ReadLE(file, id) || !ReadLE(file, size))
+        return 0;
+    if (id != designID) {
+        if (!Skip(file, size))
+            file.SeekToEnd();
+        return 0;
+    }
+    if (!ReadLE(file, nameLength) || !Skip(file, nameLength))
+        return 0;
+    m_DibEditList.CreateNewNodeFromFile(file, veneer::kChunkBMPL, 0);
+    ReadFrameChunk(file);
+    return 1;
+}
+
+int CGMWERFrame::RefreshChunk(CFile& file, unsigned short designID) {
+    WORD id = 0;
+    DWORD size = 0;
+    BYTE nameLength = 0;
+    if (!ReadLE(file, id) || !ReadLE(file, size))
+        return 0;
+    if (id != designID) {
+        if (!Skip(file, size))
+            file.SeekToEnd();
+        return 0;
+    }
+    if (!ReadLE(file, nameLength) || !Skip(file, nameLength))
+        return 0;
+    m_DibEditList.RefreshNodeFromFile(file, veneer::kChunkBMPL, 0);
+    return 1;
+}
+
+int CGMWERFrame::ReadFrameChunk(CFile& file) {
+    ULONGLONG start = 0;
+    try {
+        start = file.GetPosition();
+        DWORD tag = 0, size = 0, mode = 0;
+        WORD background = 0;
+        BYTE local = 0;
+        if (ReadLE(file, tag) && tag == veneer::kChunkFRMF && ReadLE(file, size) &&
+            ReadLE(file, background) && ReadLE(file, local)) {
+            m_pDibEditBackOrg = FindRecordBitmap(background, local);
+            if (ReadLE(file, mode)) {
+                m_dwToolTipMode = mode;
+                return 1;
+            }
+        }
+    } catch (const CFileException&) {
+    }
+    Back(file, start);
+    return 0;
+}
+
+int CGMWERFrame::ReadRegionChunk(CFile& file) {
+    ULONGLONG start = 0;
+    try {
+        start = file.GetPosition();
+        DWORD tag = 0, size = 0, count = 0;
+        if (ReadLE(file, tag) && tag == veneer::kChunkREGN && ReadLE(file, size) &&
+            ReadLE(file, count) &&
+            std::uint64_t{count} * sizeof(tagRGNDETAIL) <= Remaining(file)) {
+            std::vector<tagRGNDETAIL> steps(count);
+            if (ReadBytes(file, steps.data(), std::uint64_t{count} * sizeof(tagRGNDETAIL))) {
+                // A shape far outside any window is refused like a short read.
+                const std::int64_t extent = std::min<std::int64_t>(
+                    kRegionLimit, std::max(m_DibEditBack.GetWidth(), m_DibEditBack.GetHeight()) +
+                                      kRegionMargin);
+                const bool sane =
+                    std::all_of(steps.begin(), steps.end(), [extent](const tagRGNDETAIL& s) {
+                        if (s.dwOperation == veneer::kRegionCOMB)
+                            return true;
+                        const int n = s.dwOperation == veneer::kRegionRRCT ? 6 : 4;
+                        return std::all_of(s.nOperand, s.nOperand + n, [extent](std::int32_t v) {
+                            return v >= -extent && v <= extent;
+                        });
+                    });
+                if (sane) {
+                    ExecuteRegionScript(steps.data(), count);
+                    return 1;
+                }
+            }
+        }
+    } catch (const CFileException&) {
+    }
+    Back(file, start);
+    return 0;
+}
+
+void CGMWERFrame::ExecuteRegionScript(tagRGNDETAIL* steps, unsigned long count) {
+    HRGN pending = nullptr;
+    for (unsigned long i = 0; i < count; ++i) {
+        const tagRGNDETAIL& s = steps[i];
+        const std::int32_t* o = s.nOperand;
+        HRGN shape = nullptr;
+        bool made = true;
+        if (s.dwOperation == veneer::kRegionRECT) {
+            const RECT r{o[0], o[1], o[2], o[3]};
+            shape = CreateRectRgnIndirect(&r);
+        } else if (s.dwOperation == veneer::kRegionELLP) {
+            const RECT r{o[0], o[1], o[2], o[3]};
+            shape = CreateEllipticRgnIndirect(&r);
+        } else if (s.dwOperation == veneer::kRegionRRCT) {
+            shape = CreateRoundRectRgn(o[0], o[1], o[2], o[3], o[4], o[5]);
+        } else {
+            made = false;
+        }
+        if (made) {
+            if (pending)
+                DeleteObject(pending);
+            pending = shape;
+        }
+        if (s.dwOperation == veneer::kRegionCOMB && m_hRgn && pending) {
+            CombineRgn(m_hRgn, m_hRgn, pending, static_cast<int>(o[0]));
+            DeleteObject(pending);
+            pending = nullptr;
+            continue;
+        }
+        if (!m_hRgn) {
+            m_hRgn = pending;
+            m_bRegionApplied = FALSE;
+            pending = nullptr;
+        }
+    }
+    if (pending)
+        DeleteObject(pending);
+}
+
+namespace {
+
+// One control record's fixed part, as long as the longest kind.
+union ControlRecord {
+    tagSPRITEDETAIL sprite;
+    tagBUTTONEDIT button;
+    tagANIMATIONEDIT animation;
+    tagTEXTEDIT text;
+    tagSLIDEREDIT slider;
+};
+
+std::size_t FixedLength(DWORD kind) {
+    switch (kind) {
+    case VMK_KIND_SPRITE: return sizeof(tagSPRITEDETAIL);
+    case VMK_KIND_BUTTON:
+    case VMK_KIND_CHECKBUTTON: return sizeof(tagBUTTONEDIT);
+    case VMK_KIND_ANIMATION: return sizeof(tagANIMATIONEDIT);
+    case VMK_KIND_TEXT: return sizeof(tagTEXTEDIT);
+    case VMK_KIND_SLIDERH:
+    case VMK_KIND_SLIDERV: return sizeof(tagSLIDEREDIT);
+    default: return 0;
+    }
+}
+
+} // namespace
+
+int CGMWERFrame::ReadControlChunk(CFile& file) {
+    ULONGLONG start = 0;
+    // Reads one record and builds its control; false on a short read or a record whose size
+    // cannot hold what it claims to.
+    const auto readRecord = [&]() {
+        DWORD kind = 0, size = 0;
+        WORD id = 0;
+        if (!ReadLE(file, kind) || !ReadLE(file, id) || !ReadLE(file, size))
+            return false;
+        const std::size_t length = FixedLength(kind);
+        if (!length)
+            return Skip(file, size);
+        BYTE nameLength = 0;
+        if (size < 1 + length || !ReadLE(file, nameLength) ||
+            size < std::uint64_t{1} + nameLength + length || !Skip(file, nameLength))
+            return false;
+        ControlRecord record;
+        if (!ReadBytes(file, &record, length))
+            return false;
+        // Whatever the record holds past its fixed part is not ours to read.
+        if (!Skip(file, size - 1 - nameLength - length))
+            return false;
+        switch (kind) {
+        case VMK_KIND_SPRITE: CreateSprite(&record.sprite, id); break;
+        case VMK_KIND_BUTTON: CreateButton(&record.button, id); break;
+        case VMK_KIND_CHECKBUTTON: CreateCheckButton(&record.button, id); break;
+        case VMK_KIND_ANIMATION: CreateAnimation(&record.animation, id); break;
+        case VMK_KIND_TEXT: CreateText(&record.text, id); break;
+        case VMK_KIND_SLIDERH: CreateHorzSlider(&record.slider, id); break;
+        case VMK_KIND_SLIDERV: CreateVertSlider(&record.slider, id); break;
+        }
+        return true;
+    };
+    try {
+        start = file.GetPosition();
+        DWORD tag = 0, size = 0, count = 0;
+        if (ReadLE(file, tag) && tag == veneer::kChunkCTRL && ReadLE(file, size) &&
+            ReadLE(file, count)) {
+            DWORD made = 0;
+            while (made < count && readRecord())
+                ++made;
+            if (made == count)
+                return 1;
+        }
+    } catch (const CFileException&) {
+    }
+    // The controls already made stay.
+    Back(file, start);
+    return 0;
+}
