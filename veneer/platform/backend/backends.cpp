@@ -4,8 +4,16 @@
 namespace veneer {
 
 extern const Backend kHeadlessBackend;
+#ifdef VENEER_HAVE_X11
+extern const Backend kX11Backend;
+#endif
 
-extern const Backend* const kBackends[] = {&kHeadlessBackend};
+extern const Backend* const kBackends[] = {
+    &kHeadlessBackend,
+#ifdef VENEER_HAVE_X11
+    &kX11Backend,
+#endif
+};
 extern const std::size_t kBackendCount = sizeof(kBackends) / sizeof(kBackends[0]);
 
 } // namespace veneer

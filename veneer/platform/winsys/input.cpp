@@ -314,6 +314,46 @@ void InputKey(UINT vk, bool down) {
     s.input.push_back(InputEvent{InputEvent::Kind::Key, s.cursor, vk, down, Now()});
 }
 
+void InputMouseWheel(int delta) {
+    State& s = S();
+    // The wheel goes to the window with the focus, as keys do.
+    HWND target = s.focus ? s.focus : WindowFromPoint(s.cursor);
+    if (!target || delta == 0)
+        return;
+    const WORD keys = static_cast<WORD>(((s.keys[VK_LBUTTON] & 0x80) ? MK_LBUTTON : 0) |
+                                        ((s.keys[VK_RBUTTON] & 0x80) ? MK_RBUTTON : 0) |
+                                        ((s.keys[VK_SHIFT] & 0x80) ? MK_SHIFT : 0) |
+                                        ((s.keys[VK_CONTROL] & 0x80) ? MK_CONTROL : 0));
+    PostMessageA(target, WM_MOUSEWHEEL,
+                 static_cast<WPARAM>(static_cast<DWORD>(keys) |
+                                     (static_cast<DWORD>(static_cast<WORD>(delta)) << 16)),
+                 static_cast<LPARAM>((static_cast<DWORD>(static_cast<WORD>(s.cursor.x))) |
+                                     (static_cast<DWORD>(static_cast<WORD>(s.cursor.y)) << 16)));
+}
+
+void InputWindowPlaced(HWND topLevel, POINT topLeft) {
+    Window* w = Find(topLevel);
+    if (!w || w->parent || (w->rect.left == topLeft.x && w->rect.top == topLeft.y))
+        return;
+    SetWindowPos(topLevel, nullptr, topLeft.x, topLeft.y, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void InputActivate(HWND topLevel, bool active) {
+    Window* w = Find(topLevel);
+    if (!w || w->parent)
+        return;
+    if (active && S().active != topLevel)
+        SetActiveWindow(topLevel);
+    else if (!active && S().active == topLevel)
+        SetActiveWindow(nullptr);
+}
+
+void InputCloseRequest(HWND topLevel) {
+    if (Find(topLevel))
+        PostMessageA(topLevel, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
 } // namespace veneer
 
 SHORT GetKeyState(int vk) {
@@ -328,6 +368,9 @@ SHORT GetAsyncKeyState(int vk) {
 BOOL GetCursorPos(LPPOINT point) {
     if (!point)
         return FALSE;
+    // A real display knows where the pointer is even when it is over no window of ours.
+    if (const auto ask = veneer::CurrentBackend().CursorPos; ask && ask(point))
+        return TRUE;
     *point = S().cursor;
     return TRUE;
 }

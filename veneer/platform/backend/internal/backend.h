@@ -77,6 +77,9 @@ struct Backend {
     // The application set the cursor (null: hidden); sent for every SetCursor, changed or
     // not, so a backend that must re-apply it on entering a window can.
     void (*CursorChanged)(HCURSOR cursor) = nullptr;
+    // Where the pointer is now, asked of the display (skin pixels); false when the backend
+    // cannot tell, and the core answers from the last input it saw.
+    bool (*CursorPos)(POINT* at) = nullptr;
 };
 
 // The running backend. The first use chooses it by VENEER_BACKEND (the default, headless,
@@ -99,6 +102,14 @@ int PresentationScale();
 void InputMouseMove(int x, int y);
 void InputMouseButton(UINT button, bool down);
 void InputKey(UINT vk, bool down);
+// One notch of the wheel is 120, positive away from the user.
+void InputMouseWheel(int delta);
+// What a desktop does to windows: a window manager moved a top-level window (its new
+// top-left, screen coordinates), the display gave a window the keyboard focus or took it
+// away, the user asked a window to close.
+void InputWindowPlaced(HWND topLevel, POINT topLeft);
+void InputActivate(HWND topLevel, bool active);
+void InputCloseRequest(HWND topLevel);
 
 // What a backend presents.
 struct TopLevelInfo {

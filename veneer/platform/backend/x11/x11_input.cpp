@@ -1,0 +1,235 @@
+// The X11 backend's events: the server's input becomes the core's input, in order.
+//
+// Pointer coordinates are the root window's, divided by the presentation scale; the core
+// finds the window under them (or the capture holder) itself, exactly as on the headless
+// desktop. Runs of motion events are compressed to the last one.
+#include <X11/XKBlib.h>
+#include <X11/keysym.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "veneer/platform/backend/internal/backend.h"
+#include "veneer/platform/backend/x11/internal/x11.h"
+#include "veneer/platform/winsys/messages.h"
+
+namespace veneer::x11 {
+namespace {
+
+// The virtual key of a key symbol; 0 for keys the library has no code for.
+UINT VirtualKey(KeySym sym) {
+    if (sym >= XK_a && sym <= XK_z)
+        return static_cast<UINT>('A' + (sym - XK_a));
+    if (sym >= XK_A && sym <= XK_Z)
+        return static_cast<UINT>('A' + (sym - XK_A));
+    if (sym >= XK_0 && sym <= XK_9)
+        return static_cast<UINT>('0' + (sym - XK_0));
+    if (sym >= XK_F1 && sym <= XK_F12)
+        return static_cast<UINT>(VK_F1 + (sym - XK_F1));
+    switch (sym) {
+    case XK_BackSpace:
+        return VK_BACK;
+    case XK_Tab:
+        return VK_TAB;
+    case XK_Return:
+    case XK_KP_Enter:
+        return VK_RETURN;
+    case XK_Shift_L:
+    case XK_Shift_R:
+        return VK_SHIFT;
+    case XK_Control_L:
+    case XK_Control_R:
+        return VK_CONTROL;
+    case XK_Alt_L:
+    case XK_Alt_R:
+        return VK_MENU;
+    case XK_Pause:
+        return VK_PAUSE;
+    case XK_Escape:
+        return VK_ESCAPE;
+    case XK_space:
+        return VK_SPACE;
+    case XK_Prior:
+        return VK_PRIOR;
+    case XK_Next:
+        return VK_NEXT;
+    case XK_End:
+        return VK_END;
+    case XK_Home:
+        return VK_HOME;
+    case XK_Left:
+        return VK_LEFT;
+    case XK_Up:
+        return VK_UP;
+    case XK_Right:
+        return VK_RIGHT;
+    case XK_Down:
+        return VK_DOWN;
+    case XK_Insert:
+        return VK_INSERT;
+    case XK_Delete:
+        return VK_DELETE;
+    default:
+        return 0;
+    }
+}
+
+POINT Skin(int rootX, int rootY) {
+    const int s = X().scale;
+    // Floor division, so a pointer left of or above the screen stays outside it.
+    const auto div = [s](int v) { return v >= 0 ? v / s : -((-v + s - 1) / s); };
+    return POINT{div(rootX), div(rootY)};
+}
+
+void Pointer(int rootX, int rootY) {
+    const POINT p = Skin(rootX, rootY);
+    X().pointer = p;
+    InputMouseMove(p.x, p.y);
+}
+
+void Handle(XEvent& e) {
+    Connection& c = X();
+    switch (e.type) {
+    case MotionNotify: {
+        // Only the latest place of a run of moves matters.
+        while (XCheckTypedEvent(c.dpy, MotionNotify, &e)) {
+        }
+        Pointer(e.xmotion.x_root, e.xmotion.y_root);
+        break;
+    }
+    case ButtonPress:
+    case ButtonRelease: {
+        Pointer(e.xbutton.x_root, e.xbutton.y_root);
+        const bool down = e.type == ButtonPress;
+        switch (e.xbutton.button) {
+        case Button1:
+            InputMouseButton(VK_LBUTTON, down);
+            break;
+        case Button2:
+            InputMouseButton(VK_MBUTTON, down);
+            break;
+        case Button3:
+            InputMouseButton(VK_RBUTTON, down);
+            break;
+        case Button4:
+            if (down)
+                InputMouseWheel(120);
+            break;
+        case Button5:
+            if (down)
+                InputMouseWheel(-120);
+            break;
+        default:
+            break;
+        }
+        break;
+    }
+    case KeyPress:
+    case KeyRelease: {
+        // A release followed at once by a press of the same key is the server's auto-repeat:
+        // the key stays down, as a repeated WM_KEYDOWN.
+        if (e.type == KeyRelease && XEventsQueued(c.dpy, QueuedAfterReading)) {
+            XEvent next;
+            XPeekEvent(c.dpy, &next);
+            if (next.type == KeyPress && next.xkey.keycode == e.xkey.keycode &&
+                next.xkey.time == e.xkey.time)
+                break;
+        }
+        const KeySym sym = XkbKeycodeToKeysym(c.dpy, static_cast<KeyCode>(e.xkey.keycode), 0, 0);
+        if (const UINT vk = VirtualKey(sym))
+            InputKey(vk, e.type == KeyPress);
+        break;
+    }
+    case Expose: {
+        // The core's surface still holds the picture: the exposed part is put again.
+        if (XWin* w = FindById(e.xexpose.window)) {
+            const int s = c.scale;
+            const RECT r{e.xexpose.x / s, e.xexpose.y / s,
+                         (e.xexpose.x + e.xexpose.width + s - 1) / s,
+                         (e.xexpose.y + e.xexpose.height + s - 1) / s};
+            if (w->picture.width == 0)
+                Present(w->hwnd, r);
+            else
+                Put(*w, r);
+        }
+        break;
+    }
+    case ConfigureNotify: {
+        XWin* w = FindById(e.xconfigure.window);
+        if (!w || w->tool)
+            break;
+        // Where the window manager put the window, in root coordinates.
+        int x = 0, y = 0;
+        Window child = 0;
+        XTranslateCoordinates(c.dpy, w->id, c.root, 0, 0, &x, &y, &child);
+        const POINT at = Skin(x, y);
+        if (at.x != w->rect.left || at.y != w->rect.top) {
+            const LONG width = w->rect.right - w->rect.left, height = w->rect.bottom - w->rect.top;
+            w->rect = RECT{at.x, at.y, at.x + width, at.y + height};
+            InputWindowPlaced(w->hwnd, POINT{at.x, at.y});
+        }
+        break;
+    }
+    case FocusIn:
+        if (XWin* w = FindById(e.xfocus.window); w && e.xfocus.mode == NotifyNormal)
+            InputActivate(w->hwnd, true);
+        break;
+    case FocusOut:
+        if (XWin* w = FindById(e.xfocus.window);
+            w && e.xfocus.mode == NotifyNormal && e.xfocus.detail != NotifyInferior)
+            InputActivate(w->hwnd, false);
+        break;
+    case ClientMessage:
+        if (XWin* w = FindById(e.xclient.window);
+            w && e.xclient.message_type == c.atoms.wmProtocols &&
+            static_cast<Atom>(e.xclient.data.l[0]) == c.atoms.wmDelete)
+            InputCloseRequest(w->hwnd);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+bool CursorPos(POINT* at) {
+    Connection& c = X();
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned int mask = 0;
+    if (!XQueryPointer(c.dpy, c.root, &root, &child, &rootX, &rootY, &x, &y, &mask))
+        return false;
+    *at = Skin(rootX, rootY);
+    return true;
+}
+
+void PollInput() {
+    Connection& c = X();
+    while (XPending(c.dpy)) {
+        XEvent e;
+        XNextEvent(c.dpy, &e);
+        Handle(e);
+    }
+}
+
+bool WaitInput(DWORD timeoutMs) {
+    Connection& c = X();
+    XFlush(c.dpy);
+    if (!XPending(c.dpy)) {
+        pollfd fd{ConnectionNumber(c.dpy), POLLIN, 0};
+        const int wait = timeoutMs == kWaitForever
+                             ? -1
+                             : static_cast<int>(std::min<DWORD>(timeoutMs, 0x7FFFFFFF));
+        if (poll(&fd, 1, wait) < 0)
+            return true;
+        if (fd.revents & (POLLERR | POLLHUP)) {
+            std::fprintf(stderr, "veneer: the X server closed the connection\n");
+            return false;
+        }
+    }
+    PollInput();
+    return true;
+}
+
+} // namespace veneer::x11
