@@ -151,7 +151,11 @@ int CGMWERFrame::LoadVmkFrame(CFile& file, unsigned short designID) {
     return 0;
 }
 
-int CGMWERFrame::ReadChunk(CFile& file, unsigned short designID) {
+namespace {
+
+// The head of a design record: 1 when it is the design wanted, positioned after its name;
+// 0 past the record (or at the end of the file when the record claims more than is left).
+int EnterDesign(CFile& file, unsigned short designID) {
     WORD id = 0;
     DWORD size = 0;
     BYTE nameLength = 0;
@@ -162,7 +166,13 @@ int CGMWERFrame::ReadChunk(CFile& file, unsigned short designID) {
             file.SeekToEnd();
         return 0;
     }
-    if (!ReadLE(file, nameLength) || !Skip(file, nameLength))
+    return ReadLE(file, nameLength) && Skip(file, nameLength) ? 1 : 0;
+}
+
+} // namespace
+
+int CGMWERFrame::ReadChunk(CFile& file, unsigned short designID) {
+    if (!EnterDesign(file, designID))
         return 0;
     m_DibEditList.CreateNewNodeFromFile(file, veneer::kChunkBMPL, 0);
     ReadFrameChunk(file);
@@ -170,18 +180,9 @@ int CGMWERFrame::ReadChunk(CFile& file, unsigned short designID) {
 }
 
 int CGMWERFrame::RefreshChunk(CFile& file, unsigned short designID) {
-    WORD id = 0;
-    DWORD size = 0;
-    BYTE nameLength = 0;
-    if (!ReadLE(file, id) || !ReadLE(file, size))
+    if (!EnterDesign(file, designID))
         return 0;
-    if (id != designID) {
-        if (!Skip(file, size))
-            file.SeekToEnd();
-        return 0;
-    }
-    if (!ReadLE(file, nameLength) || !Skip(file, nameLength))
-        return 0;
+    // Bitmaps with new pixels keep their nodes, so the sprites drawing from them stay valid.
     m_DibEditList.RefreshNodeFromFile(file, veneer::kChunkBMPL, 0);
     return 1;
 }
@@ -213,14 +214,13 @@ int CGMWERFrame::ReadRegionChunk(CFile& file) {
         start = file.GetPosition();
         DWORD tag = 0, size = 0, count = 0;
         if (ReadLE(file, tag) && tag == veneer::kChunkREGN && ReadLE(file, size) &&
-            ReadLE(file, count) &&
-            std::uint64_t{count} * sizeof(tagRGNDETAIL) <= Remaining(file)) {
+            ReadLE(file, count) && std::uint64_t{count} * sizeof(tagRGNDETAIL) <= Remaining(file)) {
             std::vector<tagRGNDETAIL> steps(count);
             if (ReadBytes(file, steps.data(), std::uint64_t{count} * sizeof(tagRGNDETAIL))) {
                 // A shape far outside any window is refused like a short read.
                 const std::int64_t extent = std::min<std::int64_t>(
-                    kRegionLimit, std::max(m_DibEditBack.GetWidth(), m_DibEditBack.GetHeight()) +
-                                      kRegionMargin);
+                    kRegionLimit,
+                    std::max(m_DibEditBack.GetWidth(), m_DibEditBack.GetHeight()) + kRegionMargin);
                 const bool sane =
                     std::all_of(steps.begin(), steps.end(), [extent](const tagRGNDETAIL& s) {
                         if (s.dwOperation == veneer::kRegionCOMB)
@@ -294,14 +294,20 @@ union ControlRecord {
 
 std::size_t FixedLength(DWORD kind) {
     switch (kind) {
-    case VMK_KIND_SPRITE: return sizeof(tagSPRITEDETAIL);
+    case VMK_KIND_SPRITE:
+        return sizeof(tagSPRITEDETAIL);
     case VMK_KIND_BUTTON:
-    case VMK_KIND_CHECKBUTTON: return sizeof(tagBUTTONEDIT);
-    case VMK_KIND_ANIMATION: return sizeof(tagANIMATIONEDIT);
-    case VMK_KIND_TEXT: return sizeof(tagTEXTEDIT);
+    case VMK_KIND_CHECKBUTTON:
+        return sizeof(tagBUTTONEDIT);
+    case VMK_KIND_ANIMATION:
+        return sizeof(tagANIMATIONEDIT);
+    case VMK_KIND_TEXT:
+        return sizeof(tagTEXTEDIT);
     case VMK_KIND_SLIDERH:
-    case VMK_KIND_SLIDERV: return sizeof(tagSLIDEREDIT);
-    default: return 0;
+    case VMK_KIND_SLIDERV:
+        return sizeof(tagSLIDEREDIT);
+    default:
+        return 0;
     }
 }
 
@@ -330,13 +336,27 @@ int CGMWERFrame::ReadControlChunk(CFile& file) {
         if (!Skip(file, size - 1 - nameLength - length))
             return false;
         switch (kind) {
-        case VMK_KIND_SPRITE: CreateSprite(&record.sprite, id); break;
-        case VMK_KIND_BUTTON: CreateButton(&record.button, id); break;
-        case VMK_KIND_CHECKBUTTON: CreateCheckButton(&record.button, id); break;
-        case VMK_KIND_ANIMATION: CreateAnimation(&record.animation, id); break;
-        case VMK_KIND_TEXT: CreateText(&record.text, id); break;
-        case VMK_KIND_SLIDERH: CreateHorzSlider(&record.slider, id); break;
-        case VMK_KIND_SLIDERV: CreateVertSlider(&record.slider, id); break;
+        case VMK_KIND_SPRITE:
+            CreateSprite(&record.sprite, id);
+            break;
+        case VMK_KIND_BUTTON:
+            CreateButton(&record.button, id);
+            break;
+        case VMK_KIND_CHECKBUTTON:
+            CreateCheckButton(&record.button, id);
+            break;
+        case VMK_KIND_ANIMATION:
+            CreateAnimation(&record.animation, id);
+            break;
+        case VMK_KIND_TEXT:
+            CreateText(&record.text, id);
+            break;
+        case VMK_KIND_SLIDERH:
+            CreateHorzSlider(&record.slider, id);
+            break;
+        case VMK_KIND_SLIDERV:
+            CreateVertSlider(&record.slider, id);
+            break;
         }
         return true;
     };
