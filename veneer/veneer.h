@@ -30,6 +30,7 @@
 #include "veneer/window/gmwframe.h"
 #include "veneer/window/gmwerapp.h"
 #include "veneer/window/gmwerframe.h"
+#include "veneer/window/gmwresizeframe.h"
 #include "veneer/window/rtooltip.h"
 #include "veneer/window/timerwnd.h"
 #include "veneer/window/wndlist.h"

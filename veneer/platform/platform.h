@@ -30,6 +30,7 @@
 #include "veneer/platform/framework/wnd.h"
 #include "veneer/platform/framework/wnddc.h"
 #include "veneer/platform/winsys/messages.h"
+#include "veneer/platform/winsys/sizing.h"
 #include "veneer/platform/winsys/window.h"
 #include "veneer/platform/winsys/winstructs.h"
 #include "veneer/platform/winsys/winstyles.h"

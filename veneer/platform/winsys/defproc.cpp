@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "veneer/platform/winsys/internal/wndcore.h"
+#include "veneer/platform/winsys/sizing.h"
 
 namespace veneer::core {
 namespace {
@@ -114,6 +115,9 @@ LRESULT SysCommand(HWND hwnd, WPARAM wParam) {
     case SC_MOVE:
         RunMoveLoop(hwnd);
         break;
+    case SC_SIZE:
+        RunSizeLoop(hwnd, wParam & 0xF);
+        break;
     default:
         break;
     }
@@ -208,6 +212,10 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         // sending this with HTCAPTION from its own button handler.
         if (static_cast<LRESULT>(wParam) == HTCAPTION)
             Send(hwnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam);
+        // A press on an edge or corner sizes it, however the window claimed it.
+        else if (static_cast<LRESULT>(wParam) >= HTLEFT &&
+                 static_cast<LRESULT>(wParam) <= HTBOTTOMRIGHT)
+            Send(hwnd, WM_SYSCOMMAND, SC_SIZE | (wParam - HTLEFT + WMSZ_LEFT), lParam);
         return 0;
     case WM_SYSCOMMAND:
         return SysCommand(hwnd, wParam);

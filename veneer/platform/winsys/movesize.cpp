@@ -1,12 +1,19 @@
-// The interactive move: the window follows the mouse from the press that started it until the
-// button goes up, as a desktop moves a window dragged by its caption. The loop reads the
-// input itself, so the press and the drag may already be queued when it starts; it never
-// waits for input that cannot come.
+// The interactive move and size: the window (or one of its edges) follows the mouse from the
+// press that started it until the button goes up, as a desktop moves a window dragged by its
+// caption and sizes one dragged by its border. The loop reads the input itself, so the press
+// and the drag may already be queued when it starts; it never waits for input that cannot
+// come.
+#include <algorithm>
+
 #include "veneer/platform/backend/internal/backend.h"
 #include "veneer/platform/winsys/internal/wndcore.h"
+#include "veneer/platform/winsys/sizing.h"
 
 namespace veneer::core {
 namespace {
+
+// The largest window side a size loop makes: as far as window coordinates reach.
+constexpr LONG kMaxTrackSize = 32767;
 
 // Puts the window's top-left corner at a screen point.
 void PlaceAt(HWND hwnd, POINT screen) {
@@ -21,6 +28,84 @@ void PlaceAt(HWND hwnd, POINT screen) {
     }
     if (p.x != w->rect.left || p.y != w->rect.top)
         SetWindowPos(hwnd, nullptr, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Follows the mouse for a move or size loop begun with the capture on the window: calls
+// step with each new mouse position until the press ends (or, begun without a press, until
+// a click or Return). True when cancelled: Escape, or the capture taken away.
+template <class Step>
+bool FollowMouse(HWND hwnd, bool dragging, Step step) {
+    State& s = S();
+    for (;;) {
+        if (!Find(hwnd))
+            return false;
+        if (s.capture != hwnd)
+            return true; // someone else took the mouse
+        InputEvent ev;
+        if (!TakeLoopInput(&ev)) {
+            // The rest of the application keeps running: posted messages, paints, due timers.
+            MSG m;
+            if (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+                if (m.message == WM_QUIT) {
+                    PostQuitMessage(static_cast<int>(m.wParam)); // for the application's loop
+                    return false;
+                }
+                DispatchMessageA(&m);
+                continue;
+            }
+            // Input only: the clock does not run on to a timer while the mouse is held.
+            if (!WaitInput(kWaitForever))
+                return false; // nothing can arrive: as if released where it is
+            continue;
+        }
+        if (ev.kind == InputEvent::Kind::Key) {
+            if (ev.down && ev.code == VK_ESCAPE)
+                return true;
+            if (ev.down && ev.code == VK_RETURN)
+                return false;
+            continue;
+        }
+        if (ev.kind == InputEvent::Kind::Button) {
+            if (dragging ? ev.code == VK_LBUTTON && !ev.down : ev.down)
+                return false;
+            continue;
+        }
+        step(ev.pt);
+    }
+}
+
+// Puts the window at a rectangle in screen coordinates.
+void PlaceRect(HWND hwnd, const RECT& screen) {
+    Window* w = Find(hwnd);
+    if (!w)
+        return;
+    RECT r = screen;
+    if (const Window* parent = Find(w->parent)) {
+        const POINT c = ClientOrigin(*parent);
+        OffsetRect(&r, -c.x, -c.y);
+    }
+    if (!EqualRect(&r, &w->rect))
+        SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The dragged edges of a sizing edge code: -1 the left (top) edge, 1 the right (bottom) edge,
+// 0 neither.
+void EdgesOf(WPARAM edge, int* horz, int* vert) {
+    static constexpr int kHorz[9] = {0, -1, 1, 0, -1, 1, 0, -1, 1};
+    static constexpr int kVert[9] = {0, 0, 0, -1, -1, -1, 1, 1, 1};
+    *horz = kHorz[edge];
+    *vert = kVert[edge];
+}
+
+// Moves the dragged edge of one dimension by d, keeping the size within [low, high] by
+// stopping the dragged edge, never moving the other.
+void Stretch(LONG* lo, LONG* hi, int side, int d, LONG low, LONG high) {
+    if (side < 0) {
+        *lo = std::clamp<LONG>(*lo + d, *hi - high, *hi - low);
+    } else if (side > 0) {
+        *hi = std::clamp<LONG>(*hi + d, *lo + low, *lo + high);
+    }
 }
 
 } // namespace
@@ -43,58 +128,69 @@ void RunMoveLoop(HWND hwnd) {
     s.moving = hwnd;
     SetCapture(hwnd);
     Send(hwnd, WM_ENTERSIZEMOVE, 0, 0);
-    bool cancelled = false;
-    for (;;) {
-        if (!Find(hwnd))
-            break;
-        if (s.capture != hwnd) {
-            cancelled = true; // someone else took the mouse
-            break;
-        }
-        InputEvent ev;
-        if (!TakeLoopInput(&ev)) {
-            // The rest of the application keeps running: posted messages, paints, due timers.
-            MSG m;
-            if (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-                if (m.message == WM_QUIT) {
-                    PostQuitMessage(static_cast<int>(m.wParam)); // for the application's loop
-                    break;
-                }
-                DispatchMessageA(&m);
-                continue;
-            }
-            // Input only: the clock does not run on to a timer while the mouse is held.
-            if (!WaitInput(kWaitForever))
-                break; // nothing can arrive: as if released where it is
-            continue;
-        }
-        if (ev.kind == InputEvent::Kind::Key) {
-            if (ev.down && ev.code == VK_ESCAPE) {
-                cancelled = true;
-                break;
-            }
-            if (ev.down && ev.code == VK_RETURN)
-                break;
-            continue;
-        }
-        if (ev.kind == InputEvent::Kind::Button) {
-            if (dragging ? ev.code == VK_LBUTTON && !ev.down : ev.down)
-                break;
-            continue;
-        }
+    const bool cancelled = FollowMouse(hwnd, dragging, [&](POINT pt) {
         RECT r = from;
-        OffsetRect(&r, ev.pt.x - start.x, ev.pt.y - start.y);
+        OffsetRect(&r, pt.x - start.x, pt.y - start.y);
         RECT now;
         GetWindowRect(hwnd, &now);
         if (r.left == now.left && r.top == now.top)
-            continue;
+            return;
         // The handler may change the proposal: keep the window on the screen, snap it...
         Send(hwnd, WM_MOVING, 0, reinterpret_cast<LPARAM>(&r));
         PlaceAt(hwnd, POINT{r.left, r.top});
-    }
+    });
     s.moving = nullptr;
     if (cancelled)
         PlaceAt(hwnd, POINT{from.left, from.top});
+    if (s.capture == hwnd)
+        ReleaseCapture();
+    if (Find(hwnd))
+        Send(hwnd, WM_EXITSIZEMOVE, 0, 0);
+}
+
+void RunSizeLoop(HWND hwnd, WPARAM edge) {
+    State& s = S();
+    Window* w = Find(hwnd);
+    if (!w || !ReallyVisible(*w) || (w->style & (WS_MINIMIZE | WS_MAXIMIZE)) || s.moving)
+        return;
+    // Without an edge (the request came from the keyboard) the bottom-right corner follows.
+    if (edge < WMSZ_LEFT || edge > WMSZ_BOTTOMRIGHT)
+        edge = WMSZ_BOTTOMRIGHT;
+    int horz = 0, vert = 0;
+    EdgesOf(edge, &horz, &vert);
+    const bool dragging = (s.keys[VK_LBUTTON] & 0x80) != 0;
+    const POINT start = dragging ? s.leftPress : s.messagePos;
+    RECT from;
+    GetWindowRect(hwnd, &from);
+    // The window's limits, asked once: nothing smaller than a pixel, nothing larger than the
+    // coordinates reach.
+    MINMAXINFO limits{};
+    limits.ptMinTrackSize = POINT{1, 1};
+    limits.ptMaxTrackSize = POINT{kMaxTrackSize, kMaxTrackSize};
+    limits.ptMaxSize = limits.ptMaxTrackSize;
+    Send(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+    const LONG minW = std::clamp<LONG>(limits.ptMinTrackSize.x, 1, kMaxTrackSize);
+    const LONG minH = std::clamp<LONG>(limits.ptMinTrackSize.y, 1, kMaxTrackSize);
+    const LONG maxW = std::clamp<LONG>(limits.ptMaxTrackSize.x, minW, kMaxTrackSize);
+    const LONG maxH = std::clamp<LONG>(limits.ptMaxTrackSize.y, minH, kMaxTrackSize);
+    s.moving = hwnd;
+    SetCapture(hwnd);
+    Send(hwnd, WM_ENTERSIZEMOVE, 0, 0);
+    const bool cancelled = FollowMouse(hwnd, dragging, [&](POINT pt) {
+        RECT r = from;
+        Stretch(&r.left, &r.right, horz, pt.x - start.x, minW, maxW);
+        Stretch(&r.top, &r.bottom, vert, pt.y - start.y, minH, maxH);
+        RECT now;
+        GetWindowRect(hwnd, &now);
+        if (EqualRect(&r, &now))
+            return;
+        // The handler may change the proposal: snap it to a grid, keep an aspect...
+        Send(hwnd, WM_SIZING, edge, reinterpret_cast<LPARAM>(&r));
+        PlaceRect(hwnd, r);
+    });
+    s.moving = nullptr;
+    if (cancelled)
+        PlaceRect(hwnd, from);
     if (s.capture == hwnd)
         ReleaseCapture();
     if (Find(hwnd))

@@ -209,6 +209,10 @@ void ResetInput();
 // The interactive move of a window, following the mouse from the press that started it
 // until the button is released; the window answers WM_MOVING for every step.
 void RunMoveLoop(HWND hwnd);
+// The interactive size: the edge or corner named by a WMSZ_ code (none: the bottom-right
+// corner) follows the mouse, within the limits the window reports in WM_GETMINMAXINFO; the
+// window answers WM_SIZING for every step. Escape or a lost capture puts the window back.
+void RunSizeLoop(HWND hwnd, WPARAM edge);
 
 // Notices to the backend. Those about a window go to it for top-level windows only; a change
 // to a child is presented as the area of its top-level window that it touched.
