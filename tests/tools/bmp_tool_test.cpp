@@ -116,6 +116,8 @@ TEST_F(BmpTool, EveryCommandWritesWhatTheLibraryMakesOrLeavesTheOutputAlone) {
          Out::Absent,
          "unknown command 'rotate'"},
         {"help", {"--help"}, kOk, "out.bmp", Out::Absent},
+        {"help for a command", {"combine", "--help"}, kOk, "out.bmp", Out::Absent},
+        {"help among operands", {"crop", "1", "--help"}, kOk, "out.bmp", Out::Absent},
 
         {"info", {"info", "@p8.bmp"}, kOk, "p8.bmp", Out::Unchanged},
         {"info: two files",

@@ -1,6 +1,15 @@
 // veneer-bmp: inspect and edit BMP files with the library's bitmap toolkit.
+//
+// CLI11 reads the command line: the command, its operands and options, and --help for the
+// tool and each command. The commands then check their operands' values as before, so their
+// messages and exit statuses stay what scripts already rely on.
+#include <CLI/CLI.hpp>
+
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "commands.h"
 #include "veneer/platform/base/file.h"
@@ -18,6 +27,146 @@ constexpr Command kCommands[] = {
     {"convert", "convert --to 24|555|565 [--dither] IN.bmp OUT.bmp", Convert},
     {"combine", "combine BACKGROUND.bmp SPRITE.bmp X Y [--key RRGGBB] OUT.bmp", Combine},
 };
+
+// One command as CLI11 sees it: its operands by name, in order, and its options.
+struct Parsed {
+    const Command* command = nullptr;
+    CLI::App* app = nullptr;
+    std::vector<std::string> operands;
+    bool horz = false, vert = false, dither = false;
+    std::string to, key;
+};
+
+void Operands(Parsed& p, std::initializer_list<std::pair<const char*, const char*>> names) {
+    p.operands.resize(names.size());
+    std::size_t i = 0;
+    for (const auto& [name, help] : names)
+        p.app->add_option(name, p.operands[i++], help)->required();
+}
+
+// The arguments in the form the command's own function reads them.
+std::vector<std::string> CommandArgs(const Parsed& p) {
+    const std::string_view name = p.command->name;
+    std::vector<std::string> args;
+    if (name == "mirror")
+        args.push_back(p.horz ? "--horz" : "--vert");
+    if (name == "convert") {
+        args.push_back("--to");
+        args.push_back(p.to);
+        if (p.dither)
+            args.push_back("--dither");
+    }
+    args.insert(args.end(), p.operands.begin(), p.operands.end());
+    if (name == "combine" && !p.key.empty()) {
+        args.insert(args.end() - 1, "--key");
+        args.insert(args.end() - 1, p.key);
+    }
+    return args;
+}
+
+int Run(int argc, char** argv) {
+    if (argc < 2) {
+        veneertools::PrintUsage(stderr, "veneer-bmp", kCommands);
+        return 2;
+    }
+    // An unknown word where the command goes is named as such, before CLI11 sees it.
+    const std::string_view first = argv[1];
+    bool known = first.starts_with("-");
+    for (const Command& c : kCommands)
+        known = known || c.name == first;
+    if (!known) {
+        std::fprintf(stderr, "veneer-bmp: unknown command '%s'\n", argv[1]);
+        veneertools::PrintUsage(stderr, "veneer-bmp", kCommands);
+        return 2;
+    }
+
+    CLI::App app{"Inspect and edit BMP files with the library's bitmap toolkit", "veneer-bmp"};
+    app.require_subcommand(1);
+    std::vector<Parsed> parsed(std::size(kCommands));
+    const char* const descriptions[] = {
+        "Print a BMP file's header, colour table and layout",
+        "Cut the rectangle LEFT TOP RIGHT BOTTOM (pixels, from the top left) out of IN",
+        "Mirror IN left to right (--horz) or top to bottom (--vert)",
+        "Add DELTA (-255 to 255) to every colour channel of a 24-bit picture",
+        "Blend A over B: ALPHA 255 gives A, 0 gives B (one size and depth, 16 or 24 bits)",
+        "Filter a 24-bit picture with a 3 x 3 kernel: (sum of Wi x pixel) / DIVISOR + BIAS",
+        "Convert IN to 24 bits or to 16 bits in the 5-5-5 or 5-6-5 layout",
+        "Lay SPRITE onto BACKGROUND at X Y, leaving out the --key colour",
+    };
+    for (std::size_t i = 0; i < std::size(kCommands); ++i) {
+        Parsed& p = parsed[i];
+        p.command = &kCommands[i];
+        p.app = app.add_subcommand(std::string(kCommands[i].name), descriptions[i]);
+        p.app->footer("In short: veneer-bmp " + std::string(kCommands[i].usage));
+    }
+    Operands(parsed[0], {{"FILE.bmp", "The picture"}});
+    Operands(parsed[1], {{"LEFT", "Left edge"},
+                         {"TOP", "Top edge"},
+                         {"RIGHT", "Right edge (excluded)"},
+                         {"BOTTOM", "Bottom edge (excluded)"},
+                         {"IN.bmp", "The picture"},
+                         {"OUT.bmp", "The file to write"}});
+    parsed[2].app->add_flag("--horz", parsed[2].horz, "Left to right");
+    parsed[2].app->add_flag("--vert", parsed[2].vert, "Top to bottom");
+    Operands(parsed[2], {{"IN.bmp", "The picture"}, {"OUT.bmp", "The file to write"}});
+    Operands(
+        parsed[3],
+        {{"DELTA", "-255 to 255"}, {"IN.bmp", "The picture"}, {"OUT.bmp", "The file to write"}});
+    Operands(parsed[4], {{"A.bmp", "The picture ALPHA weighs"},
+                         {"B.bmp", "The other picture"},
+                         {"ALPHA", "0 to 255"},
+                         {"OUT.bmp", "The file to write"}});
+    Operands(parsed[5], {{"W0", "The line below: left"},
+                         {"W1", "The line below: own column"},
+                         {"W2", "The line below: right"},
+                         {"W3", "Own line: left"},
+                         {"W4", "The pixel itself"},
+                         {"W5", "Own line: right"},
+                         {"W6", "The line above: left"},
+                         {"W7", "The line above: own column"},
+                         {"W8", "The line above: right"},
+                         {"DIVISOR", "The sum is divided by this (0 counts as 1)"},
+                         {"BIAS", "Then this is added"},
+                         {"IN.bmp", "The picture"},
+                         {"OUT.bmp", "The file to write"}});
+    parsed[6].app->add_option("--to", parsed[6].to, "24, 555 or 565")->required();
+    parsed[6].app->add_flag("--dither", parsed[6].dither, "Dither down to 16 bits");
+    Operands(parsed[6], {{"IN.bmp", "The picture"}, {"OUT.bmp", "The file to write"}});
+    parsed[7].app->add_option("--key", parsed[7].key,
+                              "RRGGBB: the sprite's transparent colour, in hexadecimal");
+    Operands(parsed[7], {{"BACKGROUND.bmp", "The picture laid onto"},
+                         {"SPRITE.bmp", "The picture laid on"},
+                         {"X", "Left edge of the sprite on the background"},
+                         {"Y", "Top edge of the sprite on the background"},
+                         {"OUT.bmp", "The file to write"}});
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError&) {
+        for (const Parsed& p : parsed)
+            if (p.app->parsed())
+                return UsageError(p.command->name);
+        veneertools::PrintUsage(stderr, "veneer-bmp", kCommands);
+        return 2;
+    }
+    for (const Parsed& p : parsed) {
+        if (!p.app->parsed())
+            continue;
+        if (p.command->name == "mirror" && p.horz == p.vert)
+            return UsageError("mirror");
+        std::vector<std::string> args = CommandArgs(p);
+        std::vector<char*> pointers;
+        for (std::string& a : args)
+            pointers.push_back(a.data());
+        pointers.push_back(nullptr);
+        return p.command->run(static_cast<int>(args.size()), pointers.data());
+    }
+    return 2;
+}
 
 } // namespace
 
@@ -56,5 +205,7 @@ int UsageError(std::string_view command) {
 } // namespace veneerbmp
 
 int main(int argc, char** argv) {
-    return veneertools::RunCommand("veneer-bmp", veneerbmp::kCommands, argc, argv);
+    // A write over the file-size limit then fails and is reported instead of killing the tool.
+    std::signal(SIGXFSZ, SIG_IGN);
+    return veneerbmp::Run(argc, argv);
 }

@@ -1,16 +1,28 @@
-// Subcommands of veneer-skin. Each takes the arguments after its name and returns the
-// process exit status: 0 success, 1 a file that cannot be read, 2 bad usage.
+// Subcommands of veneer-skin. Each returns the process exit status: 0 success, 1 a file that
+// cannot be read or written (or, for check, a skin with errors), 2 bad usage.
 #pragma once
 
+#include <string>
 #include <string_view>
-
-#include "tools/common/subcommands.h"
 
 namespace veneerskin {
 
-using veneertools::Command;
-
 int Info(int argc, char** argv);
+int Compile(const std::string& source, const std::string& output);
+int Decompile(const std::string& file, const std::string& dir);
+int Check(const std::string& file, const std::string& resources);
+
+struct RenderOptions {
+    std::string file;
+    unsigned design = 0;
+    std::string resources;
+    int scale = 1;
+    std::string events;
+    std::string output;
+    int width = 0, height = 0;   // --size; 0: the design background's size
+    int tiles[4] = {0, 0, 0, 0}; // --tiles: corner sizes left, top, right, bottom
+};
+int Render(const RenderOptions& options);
 
 int UsageError(std::string_view command);
 

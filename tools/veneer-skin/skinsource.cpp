@@ -1,0 +1,614 @@
+// Reading a skin's source form. Every field is checked for its type and its range before it
+// is stored, every mistake is reported with its line, and reading goes on after one so that
+// a single run lists them all.
+#include "skinsource.h"
+
+#include <toml++/toml.h>
+
+#include <filesystem>
+#include <set>
+
+#include "images.h"
+#include "veneer/resfile/chunktags.h"
+
+namespace fs = std::filesystem;
+
+namespace veneerskin {
+
+std::string FormatError(const SourceError& e) {
+    std::string s = e.file;
+    if (e.line > 0)
+        s += ":" + std::to_string(e.line);
+    s += ": ";
+    if (!e.where.empty())
+        s += e.where + ": ";
+    if (!e.field.empty())
+        s += "field '" + e.field + "': ";
+    return s + e.text;
+}
+
+namespace {
+
+int LineOf(const toml::node& n) {
+    return static_cast<int>(n.source().begin.line);
+}
+
+// The fields of one table, read one by one; what is left unread at the end is unknown.
+class Fields {
+public:
+    Fields(const toml::table& t, std::string where, const std::string& file,
+           std::vector<SourceError>& errors)
+        : t_(t), where_(std::move(where)), file_(file), errors_(errors) {}
+
+    const toml::node* Get(const char* key) {
+        seen_.insert(key);
+        return t_.get(key);
+    }
+    bool Has(const char* key) const { return t_.contains(key); }
+
+    void Error(const char* field, const std::string& text, const toml::node* at = nullptr) {
+        errors_.push_back({file_, at ? LineOf(*at) : LineOf(t_), where_, field ? field : "", text});
+    }
+    void SetWhere(std::string w) { where_ = std::move(w); }
+    const std::string& Where() const { return where_; }
+
+    // An integer in [lo, hi]; def when absent, unless required.
+    template <class T>
+    T Int(const char* key, std::int64_t lo, std::int64_t hi, T def, bool required = false) {
+        const toml::node* n = Get(key);
+        if (!n) {
+            if (required)
+                Error(key, "is required");
+            return def;
+        }
+        return IntOf<T>(*n, key, lo, hi, def);
+    }
+    template <class T>
+    T IntOf(const toml::node& n, const char* key, std::int64_t lo, std::int64_t hi, T def) {
+        const auto v = n.value<std::int64_t>();
+        if (!n.is_integer() || !v) {
+            Error(key, "must be an integer", &n);
+            return def;
+        }
+        if (*v < lo || *v > hi) {
+            Error(key,
+                  std::to_string(*v) + " is out of range (" + std::to_string(lo) + " to " +
+                      std::to_string(hi) + ")",
+                  &n);
+            return def;
+        }
+        return static_cast<T>(*v);
+    }
+    std::string Text(const char* key, std::size_t limit, bool required = false) {
+        const toml::node* n = Get(key);
+        if (!n) {
+            if (required)
+                Error(key, "is required");
+            return {};
+        }
+        if (!n->is_string()) {
+            Error(key, "must be a string", n);
+            return {};
+        }
+        std::string s = n->as_string()->get();
+        if (s.size() > limit) {
+            Error(key,
+                  "is " + std::to_string(s.size()) + " bytes long; at most " +
+                      std::to_string(limit) + " fit",
+                  n);
+            s.resize(limit);
+        }
+        return s;
+    }
+    bool Bool(const char* key, bool def) {
+        const toml::node* n = Get(key);
+        if (!n)
+            return def;
+        if (!n->is_boolean()) {
+            Error(key, "must be true or false", n);
+            return def;
+        }
+        return n->as_boolean()->get();
+    }
+    // An array of count integers in [lo, hi].
+    bool Ints(const char* key, std::size_t count, std::int64_t lo, std::int64_t hi,
+              std::int64_t* out, bool required = false) {
+        const toml::node* n = Get(key);
+        if (!n) {
+            if (required)
+                Error(key, "is required");
+            return false;
+        }
+        return IntsOf(*n, key, count, lo, hi, out);
+    }
+    bool IntsOf(const toml::node& n, const char* key, std::size_t count, std::int64_t lo,
+                std::int64_t hi, std::int64_t* out) {
+        const toml::array* a = n.as_array();
+        if (!a || a->size() != count) {
+            Error(key, "must be an array of " + std::to_string(count) + " integers", &n);
+            return false;
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto v = (*a)[i].value<std::int64_t>();
+            if (!(*a)[i].is_integer() || !v) {
+                Error(key, "must be an array of " + std::to_string(count) + " integers", &n);
+                return false;
+            }
+            if (*v < lo || *v > hi) {
+                Error(key,
+                      "value " + std::to_string(*v) + " is out of range (" + std::to_string(lo) +
+                          " to " + std::to_string(hi) + ")",
+                      &n);
+                return false;
+            }
+            out[i] = *v;
+        }
+        return true;
+    }
+    // A word from the list (its index), or an integer in [0, hi] for values beyond it.
+    template <class T>
+    T Word(const char* key, std::initializer_list<const char*> words, std::int64_t hi, T def) {
+        const toml::node* n = Get(key);
+        if (!n)
+            return def;
+        return WordOf<T>(*n, key, words, hi, def);
+    }
+    template <class T>
+    T WordOf(const toml::node& n, const char* key, std::initializer_list<const char*> words,
+             std::int64_t hi, T def) {
+        if (n.is_integer())
+            return IntOf<T>(n, key, 0, hi, def);
+        if (n.is_string()) {
+            const std::string s = n.as_string()->get();
+            T i = 0;
+            for (const char* w : words) {
+                if (s == w)
+                    return i;
+                ++i;
+            }
+        }
+        std::string list;
+        for (const char* w : words)
+            list += std::string(list.empty() ? "" : ", ") + "\"" + w + "\"";
+        Error(key, "must be one of " + list + (hi >= 0 ? " or an integer" : ""), &n);
+        return def;
+    }
+    void Unknown() {
+        for (auto&& [k, v] : t_)
+            if (!seen_.count(std::string(k.str())))
+                Error(std::string(k.str()).c_str(), "is not a field of this table", &v);
+    }
+
+private:
+    const toml::table& t_;
+    std::string where_;
+    const std::string& file_;
+    std::vector<SourceError>& errors_;
+    std::set<std::string, std::less<>> seen_;
+};
+
+constexpr std::int64_t kI32Min = INT32_MIN, kI32Max = INT32_MAX;
+
+void ReadInfo(Fields& f, CVMKInfo& info) {
+    std::int64_t v[3] = {0, 0, 0};
+    if (f.Has("version"))
+        f.Ints("version", 3, 0, 0xFFFF, v);
+    info.SetMajorVersion(WORD(v[0]));
+    info.SetMinorVersion(WORD(v[1]));
+    info.SetBuildVersion(WORD(v[2]));
+    info.SetLanguageCode(f.Int<WORD>("language", 0, 0xFFFF, 0));
+    info.SetLanguageSubCode(f.Int<WORD>("sublanguage", 0, 0xFFFF, 0));
+    info.SetEngineDesc(f.Text("engine", 254).c_str());
+    info.SetAppDesc(f.Text("application", 254).c_str());
+    info.SetDateDesc(f.Text("date", 254).c_str());
+    info.SetCopyrightDesc(f.Text("copyright", 254).c_str());
+    info.SetDesignerDesc(f.Text("designer", 254).c_str());
+    info.SetCommentDesc(f.Text("comment", 65534).c_str());
+    f.Unknown();
+}
+
+struct Context {
+    std::string file;
+    fs::path dir;
+    std::vector<SourceError>& errors;
+};
+
+void ReadBitmaps(const toml::node* node, const std::string& owner, Context& cx,
+                 CDibEditList& list) {
+    if (!node)
+        return;
+    const toml::array* a = node->as_array();
+    if (!a) {
+        cx.errors.push_back(
+            {cx.file, LineOf(*node), owner, "bitmap", "must be an array of tables ([[bitmap]])"});
+        return;
+    }
+    for (const toml::node& item : *a) {
+        const toml::table* t = item.as_table();
+        if (!t) {
+            cx.errors.push_back(
+                {cx.file, LineOf(item), owner, "bitmap", "each bitmap must be a table"});
+            continue;
+        }
+        Fields f(*t, owner + "bitmap", cx.file, cx.errors);
+        const WORD id = f.Int<WORD>("id", 0, 0xFFFF, 0, true);
+        const std::string name = f.Text("name", CDibEditNode::kMaxIDStringLength);
+        f.SetWhere(owner + "bitmap " + std::to_string(id) +
+                   (name.empty() ? "" : " \"" + name + "\""));
+        const std::string file = f.Text("file", 4096, true);
+        Depth depth;
+        depth.bits = f.Int<int>("depth", 8, 24, 24);
+        if (depth.bits != 8 && depth.bits != 16 && depth.bits != 24) {
+            f.Error("depth", "must be 8, 16 or 24", f.Get("depth"));
+            depth.bits = 24;
+        }
+        if (const toml::node* l = f.Get("layout")) {
+            const int layout = f.WordOf<int>(*l, "layout", {"555", "565"}, -1, 0);
+            if (depth.bits != 16)
+                f.Error("layout", "applies to depth 16 only", l);
+            depth.layout = layout == 1 ? DIBFMT_RGB565 : DIBFMT_RGB555;
+        } else if (depth.bits == 16) {
+            depth.layout = DIBFMT_RGB555;
+        }
+        f.Unknown();
+        if (file.empty())
+            continue;
+        auto* n = new CDibEditNode;
+        std::string why;
+        const fs::path path = cx.dir / file;
+        if (!LoadPicture(path.string(), depth, *n, why)) {
+            f.Error("file", file + ": " + why, f.Get("file"));
+            delete n;
+            continue;
+        }
+        n->SetID(id);
+        n->SetIDString(name.c_str());
+        list.AppendNode(n);
+    }
+}
+
+void ReadRegion(Fields& f, const toml::node& node, std::vector<tagRGNDETAIL>& steps) {
+    const toml::array* a = node.as_array();
+    if (!a) {
+        f.Error("region", "must be an array of steps", &node);
+        return;
+    }
+    for (const toml::node& item : *a) {
+        const toml::table* t = item.as_table();
+        if (!t || (t->size() != 1 && !t->contains("op"))) {
+            f.Error("region",
+                    "each step must be one of { rect = [...] }, { ellipse = [...] }, "
+                    "{ roundrect = [...] } or { combine = \"...\" }",
+                    &item);
+            continue;
+        }
+        tagRGNDETAIL s{};
+        std::int64_t v[6] = {0, 0, 0, 0, 0, 0};
+        const auto first = t->begin();
+        const std::string k(first->first.str());
+        const toml::node& value = first->second;
+        if (t->contains("op")) {
+            // The raw form a file's unknown steps come back as.
+            const toml::node* op = t->get("op");
+            const toml::node* operands = t->get("operands");
+            if (!op || !op->is_string() || op->as_string()->get().size() != 4 || !operands ||
+                t->size() != 2) {
+                f.Error("region", "a raw step is { op = \"ABCD\", operands = [6 integers] }",
+                        &item);
+                continue;
+            }
+            std::memcpy(&s.dwOperation, op->as_string()->get().data(), 4);
+            if (!f.IntsOf(*operands, "region", 6, kI32Min, kI32Max, v))
+                continue;
+        } else if (k == "rect" || k == "ellipse") {
+            s.dwOperation = k == "rect" ? veneer::kRegionRECT : veneer::kRegionELLP;
+            if (!f.IntsOf(value, "region", 4, kI32Min, kI32Max, v))
+                continue;
+        } else if (k == "roundrect") {
+            s.dwOperation = veneer::kRegionRRCT;
+            if (!f.IntsOf(value, "region", 6, kI32Min, kI32Max, v))
+                continue;
+        } else if (k == "combine") {
+            s.dwOperation = veneer::kRegionCOMB;
+            v[0] = 1 + f.WordOf<int>(value, "region", {"and", "or", "xor", "diff", "copy"}, 0, -1);
+            if (v[0] == 0)
+                continue;
+        } else {
+            f.Error("region", "unknown step '" + k + "': use rect, ellipse, roundrect or combine",
+                    &item);
+            continue;
+        }
+        for (int i = 0; i < 6; ++i)
+            s.nOperand[i] = static_cast<std::int32_t>(v[i]);
+        steps.push_back(s);
+    }
+}
+
+std::vector<BYTE> FromHex(Fields& f, const char* key) {
+    const toml::node* n = f.Get(key);
+    std::vector<BYTE> out;
+    if (!n)
+        return out;
+    const std::string s = n->is_string() ? n->as_string()->get() : std::string("?");
+    std::string digits;
+    for (char c : s)
+        if (c != ' ')
+            digits += c;
+    const auto nibble = [](char c) {
+        return c >= '0' && c <= '9'   ? c - '0'
+               : c >= 'a' && c <= 'f' ? c - 'a' + 10
+               : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                      : -1;
+    };
+    bool ok = digits.size() % 2 == 0;
+    for (std::size_t i = 0; ok && i < digits.size(); i += 2) {
+        const int hi = nibble(digits[i]), lo = nibble(digits[i + 1]);
+        ok = hi >= 0 && lo >= 0;
+        out.push_back(BYTE(hi << 4 | lo));
+    }
+    if (!ok) {
+        f.Error(key, "must be a string of hexadecimal byte pairs", n);
+        out.clear();
+    }
+    return out;
+}
+
+template <class R>
+void Put(std::vector<BYTE>& record, const R& r) {
+    record.resize(sizeof r);
+    std::memcpy(record.data(), &r, sizeof r);
+}
+
+void ReadDetail(Fields& f, tagSPRITEDETAIL& d) {
+    d.wBitmapID = f.Int<WORD>("bitmap", 0, 0xFFFF, 0, true);
+    d.bLocalList = BYTE(f.Word<int>("list", {"global", "local"}, 255, 1));
+    d.dwKeyX = VMK_NO_KEY_PIXEL;
+    d.dwKeyY = 0;
+    if (const toml::node* k = f.Get("key")) {
+        std::int64_t v[2];
+        if (k->is_string() && k->as_string()->get() == "none") {
+        } else if (!k->is_array()) {
+            f.Error("key", "must be [x, y] or \"none\"", k);
+        } else if (f.IntsOf(*k, "key", 2, 0, 0xFFFFFFFF, v)) {
+            d.dwKeyX = DWORD(v[0]);
+            d.dwKeyY = DWORD(v[1]);
+        }
+    }
+    std::int64_t v[4] = {0, 0, 0, 0};
+    if (f.Ints("rect", 4, kI32Min, kI32Max, v, true))
+        for (int i = 0; i < 4; ++i)
+            d.rcBitmap[i] = std::int32_t(v[i]);
+    if (f.Ints("position", 2, kI32Min, kI32Max, v, true))
+        for (int i = 0; i < 2; ++i)
+            d.ptPosition[i] = std::int32_t(v[i]);
+    d.dwZOrder = f.Int<DWORD>("z", 0, 0xFFFFFFFF, 0);
+    d.wToolTipID = f.Int<WORD>("tooltip", 0, 0xFFFF, 0);
+    d.dwStyle = (f.Bool("visible", true) ? 0x10000000u : 0u) |
+                (f.Int<DWORD>("style", 0, 0xFFFFFFFF, 0) & ~0x10000000u);
+    d.dwState = (f.Bool("enabled", true) ? 1u : 0u) | (f.Bool("checked", false) ? 2u : 0u) |
+                (f.Int<DWORD>("state", 0, 0xFFFFFFFF, 0) & ~3u);
+    d.dwAlignX = d.dwAlignY = DWORD{1};
+    if (const toml::node* a = f.Get("align")) {
+        const toml::array* arr = a->as_array();
+        if (!arr || arr->size() != 2) {
+            f.Error("align", "must be [x, y], such as [\"left\", \"top\"]", a);
+        } else {
+            d.dwAlignX = f.WordOf<DWORD>((*arr)[0], "align", {"none", "left", "center", "right"},
+                                         0xFFFFFFFF, DWORD{1});
+            d.dwAlignY = f.WordOf<DWORD>((*arr)[1], "align", {"none", "top", "center", "bottom"},
+                                         0xFFFFFFFF, DWORD{1});
+        }
+    }
+}
+
+bool ReadControl(Fields& f, Control& c) {
+    const toml::node* kindNode = f.Get("kind");
+    if (!kindNode) {
+        f.Error("kind", "is required");
+        return false;
+    }
+    if (kindNode->is_integer()) {
+        c.kind = f.IntOf<DWORD>(*kindNode, "kind", 0, 0xFFFFFFFF, 0);
+    } else {
+        static constexpr DWORD kinds[] = {VMK_KIND_SPRITE,    VMK_KIND_BUTTON, VMK_KIND_CHECKBUTTON,
+                                          VMK_KIND_ANIMATION, VMK_KIND_TEXT,   VMK_KIND_SLIDERH,
+                                          VMK_KIND_SLIDERV};
+        const int k = f.WordOf<int>(
+            *kindNode, "kind",
+            {"sprite", "button", "checkbutton", "animation", "text", "hslider", "vslider"}, -1, -1);
+        if (k < 0)
+            return false;
+        c.kind = kinds[k];
+    }
+    c.id = f.Int<WORD>("id", 0, 0xFFFF, 0, true);
+    c.name = f.Text("name", 255);
+    f.SetWhere(f.Where() + " " + std::to_string(c.id) +
+               (c.name.empty() ? "" : " \"" + c.name + "\""));
+    if (!FixedLength(c.kind)) {
+        c.record = FromHex(f, "data");
+        if (!c.name.empty())
+            f.Error("name", "a control of an unknown kind keeps its name inside 'data'");
+        f.Unknown();
+        return true;
+    }
+    std::int64_t v[4] = {0, 0, 0, 0};
+    switch (c.kind) {
+    case VMK_KIND_SPRITE: {
+        tagSPRITEDETAIL d{};
+        ReadDetail(f, d);
+        Put(c.record, d);
+        break;
+    }
+    case VMK_KIND_BUTTON:
+    case VMK_KIND_CHECKBUTTON: {
+        tagBUTTONEDIT b{};
+        ReadDetail(f, b.detail);
+        b.bUnused = f.Int<BYTE>("unused", 0, 255, 0);
+        Put(c.record, b);
+        break;
+    }
+    case VMK_KIND_ANIMATION: {
+        tagANIMATIONEDIT a{};
+        ReadDetail(f, a.detail);
+        if (f.Ints("frames", 2, kI32Min, kI32Max, v, true)) {
+            a.nFirstFrame = std::int32_t(v[0]);
+            a.nLastFrame = std::int32_t(v[1]);
+        }
+        a.nStartFrame = f.Int<std::int32_t>("start", kI32Min, kI32Max, a.nFirstFrame);
+        a.dwEndMode = f.Word<DWORD>("end", {"stop", "bounce", "repeat"}, 0xFFFFFFFF, 0);
+        a.dwOrientation = f.Word<DWORD>("strip", {"horizontal", "vertical"}, 0xFFFFFFFF, 0);
+        Put(c.record, a);
+        break;
+    }
+    case VMK_KIND_TEXT: {
+        tagTEXTEDIT t{};
+        ReadDetail(f, t.detail);
+        if (f.Ints("margins", 4, kI32Min, kI32Max, v))
+            for (int i = 0; i < 4; ++i)
+                t.rcMargins[i] = std::int32_t(v[i]);
+        t.wFontFaceID = f.Int<WORD>("font", 0, 0xFFFF, 0);
+        t.nFontSize = f.Int<std::int32_t>("size", kI32Min, kI32Max, 0);
+        t.nFontWeight = f.Int<std::int32_t>("weight", kI32Min, kI32Max, 0);
+        t.dwTextID = f.Int<DWORD>("text", 0, 0xFFFFFFFF, 0);
+        t.dwTextColor = 0xFFFFFFFF;
+        if (const toml::node* col = f.Get("color")) {
+            const std::string s = col->is_string() ? col->as_string()->get() : "";
+            if (col->is_integer()) {
+                t.dwTextColor = f.IntOf<DWORD>(*col, "color", 0, 0xFFFFFFFF, 0xFFFFFFFF);
+            } else if (s == "default") {
+            } else if (s.size() == 7 && s[0] == '#' &&
+                       s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos) {
+                const DWORD rgb = DWORD(std::stoul(s.substr(1), nullptr, 16));
+                t.dwTextColor = (rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16;
+            } else {
+                f.Error("color", "must be \"#RRGGBB\" or \"default\"", col);
+            }
+        }
+        Put(c.record, t);
+        break;
+    }
+    default: {
+        tagSLIDEREDIT s{};
+        ReadDetail(f, s.detail);
+        if (f.Ints("thumb", 4, kI32Min, kI32Max, v, true))
+            for (int i = 0; i < 4; ++i)
+                s.rcThumb[i] = std::int32_t(v[i]);
+        s.nRangeMin = 0;
+        s.nRangeMax = 100;
+        if (f.Ints("range", 2, kI32Min, kI32Max, v)) {
+            s.nRangeMin = std::int32_t(v[0]);
+            s.nRangeMax = std::int32_t(v[1]);
+        }
+        s.nPosition = f.Int<std::int32_t>("value", kI32Min, kI32Max, s.nRangeMin);
+        s.nMovableFirst = s.nMovableSecond = VMK_DEFAULT_BOUND;
+        if (const toml::node* m = f.Get("movable")) {
+            if (m->is_string() && m->as_string()->get() == "default") {
+            } else if (!m->is_array()) {
+                f.Error("movable", "must be [first, second] or \"default\"", m);
+            } else if (f.IntsOf(*m, "movable", 2, kI32Min, kI32Max, v)) {
+                s.nMovableFirst = std::int32_t(v[0]);
+                s.nMovableSecond = std::int32_t(v[1]);
+            }
+        }
+        s.nPageSize = f.Int<std::int32_t>("page", kI32Min, kI32Max, 10);
+        s.nLineSize = f.Int<std::int32_t>("line", kI32Min, kI32Max, 1);
+        Put(c.record, s);
+        break;
+    }
+    }
+    const std::vector<BYTE> extra = FromHex(f, "trailing");
+    c.record.insert(c.record.end(), extra.begin(), extra.end());
+    f.Unknown();
+    return true;
+}
+
+void ReadDesign(const toml::table& t, Context& cx, Design& d) {
+    Fields f(t, "design", cx.file, cx.errors);
+    d.line = LineOf(t);
+    d.id = f.Int<WORD>("id", 0, 0xFFFF, 0, true);
+    d.name = f.Text("name", 255);
+    const std::string where =
+        "design " + std::to_string(d.id) + (d.name.empty() ? "" : " \"" + d.name + "\"");
+    f.SetWhere(where);
+    ReadBitmaps(f.Get("bitmap"), where + ", ", cx, d.locals);
+    if (f.Has("background")) {
+        FrameChunk fr;
+        fr.background = f.Int<WORD>("background", 0, 0xFFFF, 0);
+        fr.local = BYTE(f.Word<int>("background_list", {"global", "local"}, 255, 1));
+        fr.toolTip = f.Word<DWORD>("tooltip", {"none", "autohide", "stays"}, 0xFFFFFFFF, 0);
+        d.frame = fr;
+    } else {
+        for (const char* k : {"background_list", "tooltip"})
+            if (const toml::node* n = f.Get(k))
+                f.Error(k, "needs a background: the frame chunk holds them together", n);
+    }
+    if (const toml::node* r = f.Get("region")) {
+        d.region.emplace();
+        ReadRegion(f, *r, *d.region);
+    }
+    if (const toml::node* cs = f.Get("control")) {
+        d.controls.emplace();
+        const toml::array* a = cs->as_array();
+        if (!a) {
+            f.Error("control", "must be an array of tables ([[design.control]])", cs);
+        } else {
+            for (const toml::node& item : *a) {
+                const toml::table* ct = item.as_table();
+                if (!ct) {
+                    f.Error("control", "each control must be a table", &item);
+                    continue;
+                }
+                Fields cf(*ct, where + ", control", cx.file, cx.errors);
+                Control c;
+                c.line = LineOf(item);
+                if (ReadControl(cf, c))
+                    d.controls->push_back(std::move(c));
+            }
+        }
+    }
+    f.Unknown();
+}
+
+} // namespace
+
+bool ReadSource(const std::string& path, Skin& skin, std::vector<SourceError>& errors) {
+    toml::table root;
+    try {
+        root = toml::parse_file(path);
+    } catch (const toml::parse_error& e) {
+        errors.push_back(
+            {path, static_cast<int>(e.source().begin.line), "", "", std::string(e.description())});
+        return false;
+    }
+    Context cx{path, fs::path(path).parent_path(), errors};
+    Fields top(root, "", path, errors);
+    if (const toml::node* info = top.Get("info")) {
+        if (const toml::table* t = info->as_table()) {
+            Fields f(*t, "info", path, errors);
+            ReadInfo(f, skin.info);
+        } else {
+            top.Error("info", "must be a table ([info])", info);
+        }
+    }
+    ReadBitmaps(top.Get("bitmap"), "", cx, skin.globals);
+    if (const toml::node* ds = top.Get("design")) {
+        const toml::array* a = ds->as_array();
+        if (!a) {
+            top.Error("design", "must be an array of tables ([[design]])", ds);
+        } else {
+            for (const toml::node& item : *a) {
+                if (const toml::table* t = item.as_table()) {
+                    auto d = std::make_unique<Design>();
+                    ReadDesign(*t, cx, *d);
+                    skin.designs.push_back(std::move(d));
+                } else {
+                    top.Error("design", "each design must be a table", &item);
+                }
+            }
+        }
+    }
+    top.Unknown();
+    return errors.empty();
+}
+
+} // namespace veneerskin
