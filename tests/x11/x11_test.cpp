@@ -288,7 +288,26 @@ TEST_F(X11Test, UnderAWindowManagerTheWindowIsUndecoratedAndWhereItWasPut) {
     if (std::system("command -v openbox >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "openbox is not installed";
     const pid_t wm = Server().Spawn("exec openbox --sm-disable");
-    ::usleep(700000);
+    // The window manager is ready once it announces itself on the root window; a window made
+    // before that would be taken over later and placed by the window manager's own rules.
+    const Atom check = XInternAtom(peer_, "_NET_SUPPORTING_WM_CHECK", False);
+    bool ready = false;
+    for (int i = 0; i < 500 && !ready; ++i) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        ready =
+            XGetWindowProperty(peer_, DefaultRootWindow(peer_), check, 0, 1, False, AnyPropertyType,
+                               &type, &format, &count, &after, &data) == Success &&
+            count == 1;
+        if (data)
+            XFree(data);
+        if (!ready)
+            ::usleep(10000);
+    }
+    ASSERT_TRUE(ready) << "openbox did not start";
+    ::usleep(200000);
     Frame& f = Open(120, 90);
     Settle();
     int x = 0, y = 0;

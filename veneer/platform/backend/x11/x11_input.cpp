@@ -155,15 +155,20 @@ void Handle(XEvent& e) {
         }
         break;
     }
+    case ReparentNotify:
+        if (XWin* w = FindById(e.xreparent.window))
+            w->framed = e.xreparent.parent != c.root;
+        break;
     case ConfigureNotify: {
         XWin* w = FindById(e.xconfigure.window);
         if (!w || w->tool)
             break;
-        // Where the window manager put the window, in root coordinates.
-        int x = 0, y = 0;
-        Window child = 0;
-        XTranslateCoordinates(c.dpy, w->id, c.root, 0, 0, &x, &y, &child);
-        const POINT at = Skin(x, y);
+        // Where the window stands on the screen: a window manager tells a framed window with a
+        // synthetic event in root coordinates; the real events of a framed window are relative
+        // to its frame and, while the frame is still being placed, say nothing about the screen.
+        if (w->framed && !e.xconfigure.send_event)
+            break;
+        const POINT at = Skin(e.xconfigure.x, e.xconfigure.y);
         if (at.x != w->rect.left || at.y != w->rect.top) {
             const LONG width = w->rect.right - w->rect.left, height = w->rect.bottom - w->rect.top;
             w->rect = RECT{at.x, at.y, at.x + width, at.y + height};

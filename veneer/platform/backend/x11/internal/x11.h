@@ -29,10 +29,11 @@ struct XWin {
     Window id = 0;
     HWND hwnd = nullptr;
     bool mapped = false;
-    bool tool = false; // override-redirect: tooltips and other tool windows
-    RECT rect{};       // skin pixels, screen coordinates, as last told to the server
-    Surface picture;   // the window as composed, skin pixels
-    Image image;       // device pixels
+    bool tool = false;   // override-redirect: tooltips and other tool windows
+    bool framed = false; // reparented into a window manager's frame
+    RECT rect{};         // skin pixels, screen coordinates, as last told to the server
+    Surface picture;     // the window as composed, skin pixels
+    Image image;         // device pixels
 };
 
 struct Atoms {
