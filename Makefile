@@ -4,7 +4,7 @@ PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_GEN := -G Ninja
 
-.PHONY: all bootstrap test demo bench fuzz-smoke install format clean
+.PHONY: all bootstrap test demo bench fuzz-smoke soak install format clean
 
 all: demo
 
@@ -52,6 +52,20 @@ fuzz-smoke: bootstrap
 	  -DVENEER_BUILD_TOOLS=OFF -DVENEER_BUILD_EXAMPLES=OFF
 	cmake --build $(BUILD)/fuzz -j $(JOBS)
 	scripts/fuzz-smoke $(BUILD)/fuzz $(FUZZ_SECONDS)
+
+# Windows from a test skin under SOAK_EVENTS random input events and timer ticks (seeded by
+# SOAK_SEED, stopped after SOAK_SECONDS), checked after every batch for broken sprite lists,
+# stray capture, leaked windows and device contexts and a growing heap (ASan, UBSan).
+SOAK_EVENTS ?= 1000000
+SOAK_SECONDS ?= 600
+SOAK_SEED ?= 1
+soak: bootstrap
+	cmake -S . -B $(BUILD)/soak $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DVENEER_SANITIZE=ON -DVENEER_BUILD_TOOLS=OFF -DVENEER_BUILD_EXAMPLES=OFF
+	cmake --build $(BUILD)/soak -j $(JOBS) --target veneer-soak
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  $(BUILD)/soak/tests/fuzz_replay/veneer-soak $(SOAK_EVENTS) $(SOAK_SECONDS) $(SOAK_SEED)
 
 install: $(BUILD)/release/build.ninja
 	cmake --build $(BUILD)/release -j $(JOBS)

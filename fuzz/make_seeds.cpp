@@ -1,18 +1,22 @@
 // Writes the seed corpora of the fuzz targets: small valid inputs of every form the
 // readers accept, made with the library itself.
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
+#include "fuzz/skin_seeds.h"
 #include "veneer/resfile/chunktags.h"
 #include "veneer/veneer.h"
 
 namespace fs = std::filesystem;
+using veneer::fuzz::PutLE;
 
 namespace {
 
@@ -27,12 +31,6 @@ std::vector<BYTE> Bmp(CDibEdit& dib) {
     CMemFile out;
     dib.WriteBmp(out, FALSE);
     return out.Data();
-}
-
-// Appends the low `bytes` bytes of v, little-endian, as the file formats store them.
-void PutLE(std::vector<BYTE>& b, unsigned v, int bytes) {
-    for (int i = 0; i < bytes; ++i)
-        b.push_back(BYTE(v >> (8 * i)));
 }
 
 // A BMP with a 12-byte core header, built by hand since the library writes Windows headers.
@@ -159,6 +157,10 @@ int main(int argc, char** argv) {
             const std::vector<BYTE> bmp = Bmp(dib);
             const std::string name = std::string(f.name) + "_w" + std::to_string(w) + ".bmp";
             Save(out / "fuzz_dib_stream", name, bmp);
+            // The editing target: eight parameter bytes, then the picture.
+            std::vector<BYTE> edit = {BYTE(w * 40), 3, 200, 17, 1, 2, 9, BYTE(f.bits)};
+            edit.insert(edit.end(), bmp.begin(), bmp.end());
+            Save(out / "fuzz_dib_edit", name, edit);
             // The packed DIB is the BMP without its 14-byte file header.
             Save(out / "fuzz_dib_resource", name,
                  std::vector<BYTE>(bmp.begin() + sizeof(BITMAPFILEHEADER), bmp.end()));
@@ -186,6 +188,28 @@ int main(int argc, char** argv) {
             Save(out / "fuzz_bitmap_list", name + "mixed", Group(mixed, selector, tag));
             Save(out / "fuzz_bitmap_list", name + "all", Group(all, selector, tag));
         }
+    }
+
+    std::vector<std::pair<std::string, std::vector<BYTE>>> skins;
+    if (!veneer::fuzz::DesignSkins(skins))
+        return 1;
+    // The window target's script: events touching every kind, then the byte the switch
+    // changes (an info byte, a harmless change).
+    const std::vector<BYTE> script = {0, 1, 2, 3, 6, 7, 8, 9, 4, 5, 20, 0, 1, 3, 1, 0};
+    for (const auto& [name, bytes] : skins) {
+        std::vector<BYTE> window = script;
+        window.insert(window.end(), bytes.begin(), bytes.end());
+        Save(out / "fuzz_skin_window", name, window);
+        // The application target: flags, then two files behind a length; the second is this one
+        // again with its info version changed.
+        std::vector<BYTE> pair = {BYTE(name == "designs_8.vmk" ? 2 : 0)};
+        PutLE(pair, unsigned(bytes.size()), 4);
+        pair.insert(pair.end(), bytes.begin(), bytes.end());
+        std::vector<BYTE> other = bytes;
+        other[16] ^= 1;
+        pair.insert(pair.end(), other.begin(), other.end());
+        Save(out / "fuzz_skin_app", name, pair);
+        Save(out / "fuzz_skin_info", name, bytes);
     }
     std::printf("seed corpora written to %s\n", out.c_str());
     return 0;

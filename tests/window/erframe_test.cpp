@@ -2,6 +2,7 @@
 // another, the outline script, every control kind with its record's settings, rebuilding
 // after a skin switch, and hostile sizes and shapes.
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -449,6 +450,36 @@ TEST_F(DesignFrameTest, TextRecordsWorkWithoutABitmapOrAText) {
     EXPECT_GT(light, 40);
 }
 
+// Corners and margins at the ends of the int range: the text rectangle is worked out without
+// overflow (the sanitizer build stops on one) and the window still works.
+TEST_F(DesignFrameTest, TextRecordsWithExtremeCornersAndMarginsStillMakeTheWindow) {
+    const std::int32_t lo = INT32_MIN, hi = INT32_MAX;
+    const struct {
+        std::int32_t bitmap[4], margins[4], x;
+    } cases[] = {{{lo, 0, hi, 14}, {0, 0, 0, 0}, 4},
+                 {{0, 0, 60, 14}, {hi, hi, hi, hi}, 4},
+                 {{0, 0, 60, 14}, {lo, lo, lo, lo}, hi},
+                 {{hi, lo, lo, hi}, {lo, hi, lo, hi}, lo}};
+    std::vector<ControlLayout> controls;
+    WORD id = 1;
+    for (const auto& c : cases) {
+        tagTEXTEDIT t{};
+        t.detail = Detail(0, 0, 0, c.x, 4);
+        std::memcpy(t.detail.rcBitmap, c.bitmap, sizeof c.bitmap);
+        std::memcpy(t.rcMargins, c.margins, sizeof c.margins);
+        t.nFontSize = 9;
+        t.nFontWeight = 400;
+        t.dwTextColor = 0xFFFFFFFF;
+        controls.push_back(Control(VMK_KIND_TEXT, id++, RecordBytes(t)));
+    }
+    Load({DesignLayout{1, "one", {}, FrameLayout{100, 0, 0}, {}, controls}});
+    Frame& f = Open(1);
+    EXPECT_EQ(WindowRect(f), CRect(50, 40, 130, 90));
+    EXPECT_EQ(f.m_SpriteList.VerifySpriteCount(), 1);
+    headless::Screenshot();
+    EXPECT_EQ(Position(), designOffset_);
+}
+
 TEST_F(DesignFrameTest, ARefreshAfterASkinSwitchResizesToTheNewBackground) {
     const tagSPRITEDETAIL sprite = Detail(101, 12, 10, 5, 6);
     const std::vector<DesignLayout> designs = {DesignLayout{
@@ -472,6 +503,40 @@ TEST_F(DesignFrameTest, ARefreshAfterASkinSwitchResizesToTheNewBackground) {
     // Without repainting the size stays.
     EXPECT_EQ(f.RefreshVmkFrame(0), 1);
     EXPECT_EQ(WindowRect(f), CRect(50, 40, 114, 72));
+}
+
+// A group claiming billions of designs it does not hold: looking for a design that is not
+// there ends at the end of the file, when loading and when refreshing alike.
+TEST_F(DesignFrameTest, AMissingDesignInAGroupClaimingMoreDesignsThanItHoldsEndsTheSearch) {
+    const tagSPRITEDETAIL sprite = Detail(101, 12, 10, 5, 6);
+    const std::vector<DesignLayout> designs = {DesignLayout{
+        1,
+        "one",
+        {},
+        FrameLayout{100, 0, 0},
+        {},
+        std::vector<ControlLayout>{Control(VMK_KIND_SPRITE, 11, RecordBytes(sprite))}}};
+    const std::vector<EntryLayout> globals = {
+        EntryLayout::FromDib(100, "back", Gradient(80, 50)),
+        EntryLayout::FromDib(101, "sprite", Keyed(12, 10, 1))};
+    const SkinBytes group = BuildDesignGroup(designs, 0xFFFFFFFFu);
+    const SkinBytes bytes = BuildSkin(InfoFields{}, &globals, group);
+    for (const char* name : {"a.vmk", "b.vmk"})
+        WriteBytes(Path(name), bytes.Bytes());
+    app_.emplace();
+    app_->path = Path("a.vmk");
+    ASSERT_EQ(app_->LoadApp(), 1);
+    designOffset_ = bytes.Size() - group.Size();
+    Frame& missing = Open(9, 10, 10);
+    Frame& found = Open(1, 200, 10);
+    EXPECT_EQ(missing.m_SpriteList.GetCount(), 0u);
+    EXPECT_NE(found.FindSprite(11), nullptr);
+    app_->path = Path("b.vmk");
+    ASSERT_EQ(app_->RefreshApp(), 1);
+    EXPECT_EQ(missing.RefreshVmkFrame(1), 0);
+    EXPECT_EQ(Position(), designOffset_);
+    EXPECT_EQ(found.RefreshVmkFrame(1), 1);
+    EXPECT_EQ(Position(), designOffset_);
 }
 
 TEST_F(DesignFrameTest, ARefreshOfADestroyedWindowOnlyRefreshesItsBitmaps) {

@@ -3,6 +3,9 @@
 // Each creator looks up the record's bitmap, asks its factory for the sprite, takes the key
 // colour from the bitmap's pixel, creates the sprite and applies the record's settings.
 // Animations, sliders and text are created hidden and shown once their settings are in place.
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <new>
 
 #include "veneer/resfile/chunktags.h"
@@ -26,6 +29,10 @@ CRect BitmapRect(const tagSPRITEDETAIL& r) {
 
 CPoint Position(const tagSPRITEDETAIL& r) {
     return CPoint(r.ptPosition[0], r.ptPosition[1]);
+}
+
+int Saturated(std::int64_t v) {
+    return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX));
 }
 
 // A string resource, or empty when the ID is 0 or the resource is missing.
@@ -186,9 +193,15 @@ void CGMWERFrame::CreateText(tagTEXTEDIT* record, unsigned short id) {
     s->SetToolTipID(r.wToolTipID);
     CRect bitmap = BitmapRect(r);
     const CPoint at = Position(r);
-    CRect window(at.x, at.y, at.x + bitmap.Width(), at.y + bitmap.Height());
-    CRect text(window.left + record->rcMargins[0], window.top + record->rcMargins[1],
-               window.right + record->rcMargins[2], window.bottom + record->rcMargins[3]);
+    // Worked out in 64 bits and held to the int range: a record's corners and margins are
+    // any values the file holds.
+    const std::int64_t w = std::int64_t(r.rcBitmap[2]) - r.rcBitmap[0];
+    const std::int64_t h = std::int64_t(r.rcBitmap[3]) - r.rcBitmap[1];
+    CRect window(at.x, at.y, Saturated(at.x + w), Saturated(at.y + h));
+    CRect text(Saturated(std::int64_t(window.left) + record->rcMargins[0]),
+               Saturated(std::int64_t(window.top) + record->rcMargins[1]),
+               Saturated(std::int64_t(window.right) + record->rcMargins[2]),
+               Saturated(std::int64_t(window.bottom) + record->rcMargins[3]));
     const CString initial = ResourceText(record->dwTextID);
     const CString face = ResourceText(record->wFontFaceID);
     if (s->Create(dib, 0, this, window, id, &bitmap, dib ? KeyColorOf(dib, r) : SPRITE_NO_KEY,
@@ -240,9 +253,14 @@ int CGMWERFrame::RefreshVmkFrame(int repaint) {
     try {
         DWORD count = 0;
         if (ReadDesignGroupHeader(*file, &count))
-            for (DWORD i = 0; i < count && !result; ++i)
+            for (DWORD i = 0; i < count && !result; ++i) {
                 if (RefreshChunk(*file, id))
                     result = 1;
+                // As when loading: a record cut short ends the group, so a count the file
+                // cannot hold does not keep the loop reading at its end.
+                else if (veneer::detail::Remaining(*file) == 0)
+                    break;
+            }
     } catch (const CFileException&) {
         result = 0;
     }

@@ -1,0 +1,264 @@
+// Whole windows from a skin file: the application loads the file, a design-driven frame is
+// made for each design the file names and a resizable one for the first design, painted, and driven
+// with a short burst of mouse input and timer ticks; then the application switches to a copy of the
+// file with a few bytes changed, every frame rebuilds from it, takes more input, and everything is
+// destroyed. Afterwards no window, device context or capture may be left, and at every step each
+// frame's sprite list must hold together.
+//
+// Input: a 16-byte script, then the skin file. Script bytes 0..9 are the input events; 10..11
+// (little-endian) pick the byte the switched-to copy changes, 12 what it is xored with, 13
+// how far on a second byte changes, 14 bit 0 asks for an extra frame of a design the file
+// does not hold, 15 gives the resizable frame's corner tile size (low four bits) and whether
+// a key colour cuts its corners (bit 4).
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "fuzz/fuzz_skin_common.h"
+#include "veneer/platform/backend/headless/desktop.h"
+#include "veneer/platform/gdi/dc.h"
+#include "veneer/platform/gdi/font.h"
+#include "veneer/platform/gdi/text.h"
+#include "veneer/platform/winsys/internal/wndcore.h"
+#include "veneer/window/gmwerframe.h"
+#include "veneer/window/gmwresizeframe.h"
+
+namespace {
+
+constexpr std::size_t kScript = 16;
+constexpr std::size_t kMaxFrames = 6;
+
+// Every frame the target makes answers whether its state holds together.
+class Checkable {
+public:
+    virtual ~Checkable() = default;
+    virtual bool Coherent() const = 0;
+};
+
+template <class Base>
+class Probe : public Base, public Checkable {
+public:
+    explicit Probe(unsigned short design) : design(design) {}
+    unsigned short design;
+    unsigned short GetDesignID() override { return design; }
+
+    // The list's links match its count, the pressed and hovered sprites are members, and a
+    // frame that says it holds the capture holds it.
+    bool Coherent() const override {
+        const CSpriteList& list = this->m_SpriteList;
+        if (!list.VerifySpriteCount())
+            return false;
+        bool active = list.GetActiveSprite() == nullptr;
+        bool hover = list.GetMouseOverSprite() == nullptr;
+        for (CSprite* s = list.GetFirstNode(); s; s = list.GetNextNode(s)) {
+            active |= s == list.GetActiveSprite();
+            hover |= s == list.GetMouseOverSprite();
+        }
+        const bool capture = !this->m_bCapture || ::GetCapture() == this->m_hWnd;
+        return active && hover && capture;
+    }
+};
+
+using Frame = Probe<CGMWERFrame>;
+
+// Tiles cut from the design background by the script: corners of `corner` pixels, edges and
+// centre four pixels long; tiles the background cannot hold are tried too.
+class ResizeFrame : public Probe<CGMWReSizeFrame> {
+public:
+    ResizeFrame(unsigned short design, int corner, bool cutColor)
+        : Probe(design), corner(corner), cutColor(cutColor) {}
+    int corner;
+    bool cutColor;
+    int GetTileInfo(int i, UINT* id, CRect* rect) override {
+        *id = 0;
+        const CDibEdit* back = GetBackGroundDibOrgPtr();
+        const int w = back && !back->IsEmpty() ? back->GetWidth() : 80;
+        const int h = back && !back->IsEmpty() ? back->GetHeight() : 60;
+        const int c = corner, e = 4;
+        const CRect tiles[9] = {
+            CRect(0, 0, c, c),         CRect(w - c, 0, w, c), CRect(w - c, h - c, w, h),
+            CRect(0, h - c, c, h),     CRect(c, 0, c + e, c), CRect(w - c, c, w, c + e),
+            CRect(c, h - c, c + e, h), CRect(0, c, c, c + e), CRect(c, c, c + e, c + e)};
+        *rect = tiles[i];
+        return 1;
+    }
+    int GetRegionColor(DWORD* color) override {
+        if (!cutColor)
+            return 0;
+        *color = RGB(255, 0, 255);
+        return 1;
+    }
+};
+
+void Check(bool ok) {
+    if (!ok)
+        std::abort();
+}
+
+struct Windows {
+    std::vector<std::unique_ptr<CGMWERFrame>> frames;
+    std::vector<Checkable*> checks;
+    template <class F>
+    F& Add(std::unique_ptr<F> frame) {
+        F& f = *frame;
+        checks.push_back(&f);
+        frames.push_back(std::move(frame));
+        return f;
+    }
+};
+
+void CheckAll(const Windows& w) {
+    for (const Checkable* c : w.checks)
+        Check(c->Coherent());
+}
+
+// One script byte: a move inside the frames' area, a left press or release, a timer tick of
+// up to a second, a right click, or a move away from every window.
+void Play(const std::uint8_t* events, std::size_t count, const Windows& frames) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const unsigned b = events[i];
+        const int x = 40 + static_cast<int>((b * 7 + i * 31) % 150);
+        const int y = 30 + static_cast<int>((b * 13 + i * 17) % 110);
+        switch (b % 6) {
+        case 0:
+            veneer::headless::MouseMove(x, y);
+            break;
+        case 1:
+            veneer::headless::MouseMove(x, y);
+            veneer::headless::MouseDown(VK_LBUTTON);
+            break;
+        case 2:
+            veneer::headless::MouseUp(VK_LBUTTON);
+            break;
+        case 3:
+            veneer::headless::Advance(b * 4);
+            break;
+        case 4:
+            veneer::headless::MouseDown(VK_RBUTTON);
+            veneer::headless::MouseUp(VK_RBUTTON);
+            break;
+        default:
+            veneer::headless::MouseMove(900, 700);
+            break;
+        }
+        veneer::headless::Pump();
+        CheckAll(frames);
+    }
+}
+
+void Resize(CGMWERFrame* frame, int cx, int cy) {
+    if (!frame || !frame->GetSafeHwnd())
+        return;
+    ::SetWindowPos(frame->GetSafeHwnd(), nullptr, 0, 0, cx, cy, SWP_NOMOVE | SWP_NOZORDER);
+    veneer::headless::Pump();
+}
+
+} // namespace
+
+// Fontconfig, reading its configuration on the first text drawn, keeps blocks no pointer
+// leads to until it is shut down at exit; libFuzzer's leak check between inputs would see
+// them every time. Nothing of the library is hidden by this: the blocks are fontconfig's own.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
+// The text engine set up once before the first input, so its caches are not taken for a
+// leak of that input.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    veneer::headless::Reset(400, 300);
+    HDC dc = CreateCompatibleDC(nullptr);
+    for (int weight : {400, 700}) {
+        HFONT font = CreateFontA(-12, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                                 OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                 DEFAULT_PITCH | FF_DONTCARE, nullptr);
+        HGDIOBJ old = SelectObject(dc, font);
+        TextOutA(dc, 0, 0, "Aa", 2);
+        SelectObject(dc, old);
+        DeleteObject(font);
+    }
+    DeleteDC(dc);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < kScript)
+        return 0;
+    const std::uint8_t* script = data;
+    const std::uint8_t* skin = data + kScript;
+    const std::size_t skinSize = size - kScript;
+
+    veneer::headless::Reset(400, 300);
+    const std::size_t dcs = veneer::LiveDCCount();
+    const std::string first = veneer::fuzz::ScratchPath("window-a.vmk");
+    const std::string second = veneer::fuzz::ScratchPath("window-b.vmk");
+    veneer::fuzz::WriteScratch(first, skin, skinSize);
+    {
+        veneer::fuzz::FuzzApp app;
+        app.path = first;
+        Windows frames;
+        ResizeFrame* resizable = nullptr;
+        if (app.LoadApp() == 1) {
+            const ULONGLONG at = app.m_VMKFormat.GetFilePtr()->GetPosition();
+            std::vector<unsigned short> ids =
+                veneer::fuzz::DesignIDs(skin, skinSize, static_cast<std::size_t>(at), kMaxFrames);
+            if (script[14] & 1)
+                ids.push_back(0xFFFF);
+            for (std::size_t i = 0; i <= ids.size(); ++i) {
+                CGMWERFrame* f = nullptr;
+                if (i < ids.size()) {
+                    f = &frames.Add(std::make_unique<Frame>(ids[i]));
+                } else if (!ids.empty()) {
+                    // The first design again, as a window of any size.
+                    resizable = &frames.Add(std::make_unique<ResizeFrame>(
+                        ids[0], 1 + script[15] % 16, script[15] & 0x10));
+                    f = resizable;
+                } else {
+                    break;
+                }
+                CRect rect(40, 30, 120, 90);
+                f->Create("frame", WS_POPUP | WS_VISIBLE, rect, nullptr, 0);
+                veneer::headless::Pump();
+                // The file position is the design group again for the next frame.
+                Check(app.m_VMKFormat.GetFilePtr()->GetPosition() == at);
+            }
+            veneer::headless::Screenshot();
+            CheckAll(frames);
+            Play(script, 5, frames);
+            Resize(resizable, 20 + script[13] % 220, 10 + script[12] % 160);
+            CheckAll(frames);
+
+            // The switched-to copy: one or two bytes changed.
+            std::vector<std::uint8_t> copy(skin, skin + skinSize);
+            if (!copy.empty()) {
+                const std::size_t off = veneer::fuzz::ReadLE(script + 10, 2) % copy.size();
+                copy[off] ^= script[12];
+                copy[(off + script[13]) % copy.size()] ^= script[12] >> 1;
+            }
+            veneer::fuzz::WriteScratch(second, copy.data(), copy.size());
+            app.path = second;
+            if (app.RefreshApp() == 1) {
+                const ULONGLONG group = app.m_VMKFormat.GetFilePtr()->GetPosition();
+                for (const auto& f : frames.frames) {
+                    // A window that failed to open still refreshes its bitmaps.
+                    f->RefreshVmkFrame(1);
+                    veneer::headless::Pump();
+                    Check(app.m_VMKFormat.GetFilePtr()->GetPosition() == group);
+                }
+            }
+            veneer::headless::Screenshot();
+            CheckAll(frames);
+            Play(script + 5, 5, frames);
+            Resize(resizable, 1, 1);
+            Resize(resizable, 300, 200);
+            CheckAll(frames);
+            veneer::headless::Screenshot();
+        }
+        frames.checks.clear();
+        frames.frames.clear();
+    }
+    veneer::headless::Reset(400, 300);
+    Check(veneer::core::S().windows.empty());
+    Check(veneer::LiveDCCount() == dcs);
+    return 0;
+}
