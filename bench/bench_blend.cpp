@@ -1,6 +1,9 @@
 // Per-pixel alpha (32 over 24), the direct blend of two 24-bit frames, and the fade.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
+#include <vector>
+
 #include "bench/bench_images.h"
 
 namespace {
@@ -41,6 +44,17 @@ void PerPixelAlphaPixman(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * AreaBytes(kFrameW, kFrameH, 24));
 }
 
+// The bandwidth floor of the per-pixel blend: the destination's bytes copied once.
+void FrameMemcpy(benchmark::State& state) {
+    CDibEdit& dst = Frame24(0);
+    std::vector<BYTE> copy(dst.GetBitsSize());
+    for (auto _ : state) {
+        std::memcpy(copy.data(), dst.GetBmpBitsAddress(), copy.size());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * AreaBytes(kFrameW, kFrameH, 24));
+}
+
 void Direct(benchmark::State& state, int simd) {
     const int saved = CDibEdit::m_bMMXEnabled;
     CDibEdit::m_bMMXEnabled = simd;
@@ -63,6 +77,7 @@ void Fade(benchmark::State& state) {
 
 BENCHMARK(PerPixelAlpha)->Name("alpha32_over_24/library");
 BENCHMARK(PerPixelAlphaPixman)->Name("alpha32_over_24/pixman");
+BENCHMARK(FrameMemcpy)->Name("alpha32_over_24/memcpy");
 BENCHMARK_CAPTURE(Direct, plain, 0)->Name("alpha_direct24/plain");
 BENCHMARK_CAPTURE(Direct, simd, 1)->Name("alpha_direct24/simd");
 BENCHMARK(Fade)->Name("fade24/library");

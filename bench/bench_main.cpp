@@ -1,10 +1,19 @@
 // Runs every benchmark, then prints one table: each operation's throughput and its time
 // relative to its peers (memcpy, pixman, the literal method) measured in the same run.
+//
+// Unless told otherwise, each benchmark runs in several repetitions interleaved at random with
+// every other benchmark's, so the library and its peers alternate and share whatever the
+// machine does meanwhile; the table gives the median of the repetitions and their spread.
+// The allocator's thresholds are fixed for the whole run, so no benchmark's time depends on
+// whether an earlier one left the heap trimmed or large blocks mapped.
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_images.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <malloc.h>
 #include <map>
 #include <string>
 #include <thread>
@@ -13,60 +22,95 @@
 namespace {
 
 struct Result {
-    double secondsPerIteration = 0;
+    double secondsPerIteration = 0; // the median of the repetitions
+    double spread = 0;              // (slowest - fastest) / median of the repetitions
     double bytesPerSecond = 0;
+    int repetitions = 0;
 };
 
-// Keeps each run's numbers while the console reporter prints as usual.
+// Collects every repetition's numbers; the console shows only the aggregates when there are
+// several repetitions, and one line per benchmark otherwise.
 class CollectingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
+        std::vector<Run> shown;
         for (const Run& r : runs) {
             if (r.error_occurred)
                 continue;
-            // With repetitions the median stands for the benchmark; otherwise its one run.
-            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
-            if (r.run_type != Run::RT_Iteration && !median)
+            if (r.run_type == Run::RT_Aggregate) {
+                shown.push_back(r);
                 continue;
+            }
+            if (r.repetitions <= 1)
+                shown.push_back(r);
             // The name as registered, without the "/iterations:N" a fixed count appends.
             const std::string name = r.run_name.function_name;
-            if (r.repetitions > 1 && !median)
-                continue;
-            Result res;
-            res.secondsPerIteration =
-                r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+            if (!samples.count(name))
+                order.push_back(name);
+            Sample& sample = samples[name];
+            sample.seconds.push_back(r.GetAdjustedRealTime() /
+                                     benchmark::GetTimeUnitMultiplier(r.time_unit));
             auto it = r.counters.find("bytes_per_second");
             if (it != r.counters.end())
-                res.bytesPerSecond = it->second;
-            if (!results.count(name))
-                order.push_back(name);
-            results[name] = res;
+                sample.bytesPerSecond.push_back(it->second);
         }
-        ConsoleReporter::ReportRuns(runs);
+        if (!shown.empty())
+            ConsoleReporter::ReportRuns(shown);
     }
-    std::map<std::string, Result> results;
+
+    Result Get(const std::string& name) const {
+        const Sample& s = samples.at(name);
+        Result res;
+        std::vector<double> t = s.seconds;
+        std::sort(t.begin(), t.end());
+        const std::size_t n = t.size();
+        res.secondsPerIteration = n % 2 ? t[n / 2] : (t[n / 2 - 1] + t[n / 2]) / 2;
+        res.spread =
+            res.secondsPerIteration > 0 ? (t.back() - t.front()) / res.secondsPerIteration : 0;
+        res.repetitions = static_cast<int>(n);
+        if (!s.bytesPerSecond.empty()) {
+            std::vector<double> b = s.bytesPerSecond;
+            std::sort(b.begin(), b.end());
+            res.bytesPerSecond = b[b.size() / 2];
+        }
+        return res;
+    }
+
     std::vector<std::string> order;
+
+private:
+    struct Sample {
+        std::vector<double> seconds, bytesPerSecond;
+    };
+    std::map<std::string, Sample> samples;
 };
 
+// Peers are named "memcpy", "pixman", "literal", or one of them with a suffix
+// ("pixman_simd").
 bool IsPeer(const std::string& variant) {
-    return variant == "memcpy" || variant == "pixman" || variant == "literal";
+    for (const char* peer : {"memcpy", "pixman", "literal"})
+        if (variant.rfind(peer, 0) == 0)
+            return true;
+    return false;
 }
 
 // Benchmark names are "group/variant"; peers are the variants named above.
 void PrintTable(const CollectingReporter& rep) {
+    // Interleaving runs the benchmarks in a random order; the table is in a fixed one: groups
+    // by name, the library's variants first, then the peers.
     std::map<std::string, std::vector<std::pair<std::string, Result>>> groups;
-    std::vector<std::string> groupOrder;
     for (const std::string& name : rep.order) {
         const size_t slash = name.rfind('/');
-        const std::string group = name.substr(0, slash), variant = name.substr(slash + 1);
-        if (!groups.count(group))
-            groupOrder.push_back(group);
-        groups[group].emplace_back(variant, rep.results.at(name));
+        groups[name.substr(0, slash)].emplace_back(name.substr(slash + 1), rep.Get(name));
     }
-    std::printf("\n%-34s %-8s %12s %10s  %s\n", "operation", "variant", "ms/iter", "GB/s",
-                "time relative to peers (lower is faster)");
-    for (const std::string& group : groupOrder) {
-        const auto& rows = groups[group];
+    for (auto& [group, rows] : groups)
+        std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+            const bool pa = IsPeer(a.first), pb = IsPeer(b.first);
+            return pa != pb ? pb : a.first < b.first;
+        });
+    std::printf("\n%-34s %-13s %12s %7s %8s  %s\n", "operation", "variant", "us/iter", "spread",
+                "GB/s", "median time relative to peers (lower is faster)");
+    for (const auto& [group, rows] : groups) {
         for (const auto& [variant, res] : rows) {
             std::string rel;
             if (!IsPeer(variant)) {
@@ -88,17 +132,51 @@ void PrintTable(const CollectingReporter& rep) {
             char rate[32] = "-";
             if (res.bytesPerSecond > 0)
                 std::snprintf(rate, sizeof rate, "%.2f", res.bytesPerSecond / 1e9);
-            std::printf("%-34s %-8s %12.3f %10s  %s\n", group.c_str(), variant.c_str(),
-                        res.secondsPerIteration * 1e3, rate, rel.c_str());
+            char spread[16] = "-";
+            if (res.repetitions > 1)
+                std::snprintf(spread, sizeof spread, "%.0f%%", res.spread * 100);
+            std::printf("%-34s %-13s %12.2f %7s %8s  %s\n", group.c_str(), variant.c_str(),
+                        res.secondsPerIteration * 1e6, spread, rate, rel.c_str());
         }
     }
-    std::printf("\n(%u hardware threads; every benchmark runs on one)\n",
+    std::printf("\n(%u hardware threads; every benchmark runs on one. us/iter is the median of the "
+                "repetitions, spread their range over it; pin with taskset -c N for steadier "
+                "figures)\n",
                 std::thread::hardware_concurrency());
 }
 
 } // namespace
 
+// The flags a run gets unless the command line names them itself.
+std::vector<char*> WithDefaults(int argc, char** argv) {
+    static const char* const kDefaults[][2] = {
+        {"--benchmark_repetitions", "--benchmark_repetitions=7"},
+        {"--benchmark_enable_random_interleaving", "--benchmark_enable_random_interleaving=true"},
+        {"--benchmark_min_time", "--benchmark_min_time=0.05"},
+    };
+    std::vector<char*> args(argv, argv + argc);
+    for (const auto& [flag, value] : kDefaults) {
+        const bool given = std::any_of(argv + 1, argv + argc, [flag = flag](const char* a) {
+            return std::strncmp(a, flag, std::strlen(flag)) == 0;
+        });
+        if (!given)
+            args.push_back(const_cast<char*>(value));
+    }
+    args.push_back(nullptr);
+    return args;
+}
+
 int main(int argc, char** argv) {
+    // Blocks up to 32 MB (the most the allocator allows) come from the heap, never from fresh
+    // mappings, and freed memory is never given back: every benchmark finds the heap alike,
+    // whatever ran before it.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, -1);
+    mallopt(M_TOP_PAD, 64 * 1024 * 1024);
+    std::vector<char*> args = WithDefaults(argc, argv);
+    int count = static_cast<int>(args.size()) - 1;
+    argv = args.data();
+    argc = count;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -1,9 +1,16 @@
-// Window regions from a key colour: the single-pass builder against the literal method
-// (one subtraction per run) and pixman's region built from the same runs.
+// Window regions from a key colour: the library's builder against pixman's region built from
+// the same mask. Both sides do the whole job, reading the mask and making the region: pixman
+// is given the visible runs found by a scalar scan and by a vector scan (of its own, not the
+// library's), and builds with pixman_region32_init_rects. The literal method (one
+// subtraction per key run) is timed once on the skin, and every region is checked equal.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <vector>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "bench/bench_images.h"
 #include "veneer/platform/gdi/region.h"
@@ -12,32 +19,45 @@ namespace {
 
 using namespace bench;
 
-constexpr int kW = 1024, kH = 768;
+constexpr int kW = 1024, kH = 1024;
 constexpr DWORD kMaskKey = RGB(0, 255, 0);
 
-// Noisy: every pixel key or not at random. Outline: a rounded shape with transparent
-// corners and a few holes, as skins have.
+// Noise: every pixel key or not at random. Skin: a rounded shape with transparent corners,
+// ragged left and right edges that change every few rows, round holes and slots, as skins
+// have; the colours inside vary.
 CDibEdit MakeMask(bool noisy) {
     CDibEdit dib;
     dib.Create(kW, kH, 24, RGB(10, 20, 30), 0);
     std::uint32_t x = 12345;
+    const auto next = [&x] { return x = x * 1664525u + 1013904223u; };
+    int ragL = 0, ragR = 0;
     for (int y = 0; y < kH; ++y) {
         BYTE* row = dib.GetBmpBitsAddress() + static_cast<size_t>(kH - 1 - y) * dib.GetStride();
+        if (y % 5 == 0) {
+            ragL = static_cast<int>(next() >> 29);
+            ragR = static_cast<int>(next() >> 29);
+        }
         for (int i = 0; i < kW; ++i) {
             bool key;
             if (noisy) {
-                x = x * 1664525u + 1013904223u;
-                key = (x >> 31) != 0;
+                key = (next() >> 31) != 0;
             } else {
-                const int dx = i < 80 ? 80 - i : i >= kW - 80 ? i - (kW - 81) : 0;
-                const int dy = y < 80 ? 80 - y : y >= kH - 80 ? y - (kH - 81) : 0;
+                const int r = 120;
+                const int dx = i < r ? r - i : i >= kW - r ? i - (kW - 1 - r) : 0;
+                const int dy = y < r ? r - y : y >= kH - r ? y - (kH - 1 - r) : 0;
                 const int hx = (i % 200) - 100, hy = (y % 200) - 100;
-                key = dx * dx + dy * dy > 80 * 80 || hx * hx + hy * hy < 15 * 15;
+                const bool slot = y % 256 > 240 && i % 128 > 100;
+                key = dx * dx + dy * dy > r * r || hx * hx + hy * hy < 15 * 15 || slot ||
+                      i < ragL || i >= kW - ragR;
             }
             if (key) {
                 row[3 * i] = 0;
                 row[3 * i + 1] = 255;
                 row[3 * i + 2] = 0;
+            } else {
+                row[3 * i] = BYTE(i + y);
+                row[3 * i + 1] = BYTE(i * 3 == 255 ? 1 : i * 3);
+                row[3 * i + 2] = BYTE(y);
             }
         }
     }
@@ -51,26 +71,87 @@ CDibEdit& Mask(bool noisy) {
     return masks[noisy];
 }
 
-// The key runs in picture coordinates, as both peers consume them.
-std::vector<RECT> Runs(CDibEdit& dib) {
-    std::vector<RECT> runs;
-    for (int y = 0; y < kH; ++y) {
-        const BYTE* row =
-            dib.GetBmpBitsAddress() + static_cast<size_t>(kH - 1 - y) * dib.GetStride();
-        int start = -1;
-        for (int i = 0; i <= kW; ++i) {
-            const bool key =
-                i < kW && row[3 * i] == 0 && row[3 * i + 1] == 255 && row[3 * i + 2] == 0;
-            if (key && start < 0)
-                start = i;
-            if (!key && start >= 0) {
-                runs.push_back(RECT{start, y, i, y + 1});
+const BYTE* RowAt(CDibEdit& dib, int y) {
+    return dib.GetBmpBitsAddress() + static_cast<size_t>(kH - 1 - y) * dib.GetStride();
+}
+
+// Appends the visible (non-key) runs of a row, given its key bits, as pixman boxes.
+void AddVisibleRuns(const std::uint64_t* key, int y, std::vector<pixman_box32_t>& boxes) {
+    int start = -1;
+    for (int w = 0; w < kW / 64; ++w) {
+        std::uint64_t v = ~key[w];
+        std::uint64_t edges = v ^ (v << 1 | (start >= 0 ? 1u : 0u));
+        while (edges) {
+            const int at = w * 64 + __builtin_ctzll(edges);
+            edges &= edges - 1;
+            if (start >= 0) {
+                boxes.push_back({start, y, at, y + 1});
                 start = -1;
+            } else {
+                start = at;
             }
         }
     }
-    return runs;
+    if (start >= 0)
+        boxes.push_back({start, y, kW, y + 1});
 }
+
+// The scalar scan: each pixel compared with the key, runs closed as they end.
+void ScalarRuns(CDibEdit& dib, std::vector<pixman_box32_t>& boxes) {
+    for (int y = 0; y < kH; ++y) {
+        const BYTE* row = RowAt(dib, y);
+        int start = -1;
+        for (int i = 0; i < kW; ++i) {
+            const bool key = row[3 * i] == 0 && row[3 * i + 1] == 255 && row[3 * i + 2] == 0;
+            if (!key && start < 0)
+                start = i;
+            if (key && start >= 0) {
+                boxes.push_back({start, y, i, y + 1});
+                start = -1;
+            }
+        }
+        if (start >= 0)
+            boxes.push_back({start, y, kW, y + 1});
+    }
+}
+
+#if defined(__x86_64__)
+// The vector scan: eight pixels at a time spread into 32-bit lanes by a byte shuffle and
+// compared with the key whole, the lane signs gathered into key bits.
+__attribute__((target("avx2"))) void VectorRuns(CDibEdit& dib, std::vector<pixman_box32_t>& boxes) {
+    const __m256i spread = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1, 0,
+                                            1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m256i key = _mm256_set1_epi32(0x00FF00); // B = 0, G = 255, R = 0
+    std::uint64_t bits[kW / 64];
+    for (int y = 0; y < kH; ++y) {
+        const BYTE* row = RowAt(dib, y);
+        for (int w = 0; w < kW / 64; ++w) {
+            std::uint64_t word = 0;
+            for (int g = 0; g < 8; ++g) {
+                const int i = w * 64 + g * 8;
+                const BYTE* p = row + 3 * i;
+                // The last group of the row must not read past it: it is loaded 4 bytes early.
+                __m256i v;
+                if (i + 8 < kW)
+                    v = _mm256_setr_m128i(
+                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 12)));
+                else
+                    v = _mm256_setr_m128i(
+                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+                        _mm_srli_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8)),
+                                       4));
+                const __m256i eq = _mm256_cmpeq_epi32(_mm256_shuffle_epi8(v, spread), key);
+                word |= static_cast<std::uint64_t>(
+                            static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(eq))))
+                        << (8 * g);
+            }
+            bits[w] = word;
+        }
+        AddVisibleRuns(bits, y, boxes);
+    }
+}
+#endif
 
 HRGN BuildRegion(CDibEdit& dib) {
     HRGN region = nullptr;
@@ -80,14 +161,53 @@ HRGN BuildRegion(CDibEdit& dib) {
 }
 
 // The whole picture less one subtraction per key run.
-HRGN LiteralRegion(const std::vector<RECT>& runs) {
+HRGN LiteralRegion(CDibEdit& dib) {
     HRGN region = CreateRectRgn(0, 0, kW, kH);
-    for (const RECT& r : runs) {
-        HRGN run = CreateRectRgnIndirect(&r);
-        CombineRgn(region, region, run, RGN_DIFF);
-        DeleteObject(run);
+    for (int y = 0; y < kH; ++y) {
+        const BYTE* row = RowAt(dib, y);
+        for (int i = 0; i < kW;) {
+            if (!(row[3 * i] == 0 && row[3 * i + 1] == 255 && row[3 * i + 2] == 0)) {
+                ++i;
+                continue;
+            }
+            int end = i;
+            while (end < kW && row[3 * end] == 0 && row[3 * end + 1] == 255 &&
+                   row[3 * end + 2] == 0)
+                ++end;
+            HRGN run = CreateRectRgn(i, y, end, y + 1);
+            CombineRgn(region, region, run, RGN_DIFF);
+            DeleteObject(run);
+            i = end;
+        }
     }
     return region;
+}
+
+bool SameRegion(HRGN a, HRGN b) {
+    const std::vector<RECT> ra = veneer::GetRegionRects(a), rb = veneer::GetRegionRects(b);
+    return EqualRgn(a, b) &&
+           std::equal(ra.begin(), ra.end(), rb.begin(), rb.end(), [](const RECT& x, const RECT& y) {
+               return x.left == y.left && x.top == y.top && x.right == y.right &&
+                      x.bottom == y.bottom;
+           });
+}
+
+HRGN FromPixman(pixman_region32_t* region) {
+    int n = 0;
+    const pixman_box32_t* boxes = pixman_region32_rectangles(region, &n);
+    std::vector<RECT> rects;
+    for (int i = 0; i < n; ++i)
+        rects.push_back(RECT{boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2});
+    return veneer::CreateRegionFromRects(rects);
+}
+
+void Check(benchmark::State& state, HRGN expected, HRGN got, const char* what) {
+    const bool same = expected && got && SameRegion(expected, got);
+    DeleteObject(got);
+    if (!same) {
+        bench::ReportFailure(what);
+        state.SkipWithError(what);
+    }
 }
 
 void Builder(benchmark::State& state, bool noisy) {
@@ -97,72 +217,82 @@ void Builder(benchmark::State& state, bool noisy) {
         benchmark::DoNotOptimize(region);
         DeleteObject(region);
     }
-    state.counters["runs"] = static_cast<double>(Runs(dib).size());
+    state.SetBytesProcessed(state.iterations() * AreaBytes(kW, kH, 24));
 }
 
-bool SameRects(HRGN a, HRGN b) {
-    const std::vector<RECT> ra = veneer::GetRegionRects(a), rb = veneer::GetRegionRects(b);
-    return std::equal(ra.begin(), ra.end(), rb.begin(), rb.end(), [](const RECT& x, const RECT& y) {
-        return x.left == y.left && x.top == y.top && x.right == y.right && x.bottom == y.bottom;
-    });
-}
-
-// Also checks, once, that the builder gives exactly the literal method's region: a speed
-// bought with a different region would be no speed at all.
 void Literal(benchmark::State& state, bool noisy) {
-    const std::vector<RECT> runs = Runs(Mask(noisy));
     HRGN last = nullptr;
     for (auto _ : state) {
         DeleteObject(last);
-        last = LiteralRegion(runs);
+        last = LiteralRegion(Mask(noisy));
         benchmark::DoNotOptimize(last);
     }
     HRGN built = BuildRegion(Mask(noisy));
-    const bool same = built && EqualRgn(built, last) && SameRects(built, last);
-    DeleteObject(built);
+    Check(state, last, built, "the builder's region differs from the literal method's");
     DeleteObject(last);
-    if (!same) {
-        bench::ReportFailure("the builder's region differs from the literal method's");
-        state.SkipWithError("the builder's region differs from the literal method's");
-    }
+    state.SetBytesProcessed(state.iterations() * AreaBytes(kW, kH, 24));
 }
 
-void Pixman(benchmark::State& state, bool noisy) {
-    const std::vector<RECT> runs = Runs(Mask(noisy));
+void Pixman(benchmark::State& state, bool noisy, bool vector) {
+    CDibEdit& dib = Mask(noisy);
+#if defined(__x86_64__)
+    if (vector && !__builtin_cpu_supports("avx2")) {
+        state.SkipWithError("the vector scan needs AVX2");
+        return;
+    }
+#else
+    if (vector) {
+        state.SkipWithError("the vector scan needs x86-64");
+        return;
+    }
+#endif
     std::vector<pixman_box32_t> boxes;
-    for (const RECT& r : runs)
-        boxes.push_back(pixman_box32_t{r.left, r.top, r.right, r.bottom});
+    const auto scan = [&] {
+        boxes.clear();
+#if defined(__x86_64__)
+        if (vector)
+            return VectorRuns(dib, boxes);
+#endif
+        ScalarRuns(dib, boxes);
+    };
     for (auto _ : state) {
-        pixman_region32_t key, full, visible;
-        pixman_region32_init_rects(&key, boxes.data(), static_cast<int>(boxes.size()));
-        pixman_region32_init_rect(&full, 0, 0, kW, kH);
-        pixman_region32_init(&visible);
-        pixman_region32_subtract(&visible, &full, &key);
+        scan();
+        pixman_region32_t visible;
+        pixman_region32_init_rects(&visible, boxes.data(), static_cast<int>(boxes.size()));
         benchmark::DoNotOptimize(pixman_region32_n_rects(&visible));
         pixman_region32_fini(&visible);
-        pixman_region32_fini(&full);
-        pixman_region32_fini(&key);
     }
+    scan();
+    pixman_region32_t visible;
+    pixman_region32_init_rects(&visible, boxes.data(), static_cast<int>(boxes.size()));
+    HRGN built = BuildRegion(dib);
+    Check(state, FromPixman(&visible), built, "the builder's region differs from pixman's");
+    pixman_region32_fini(&visible);
+    state.SetBytesProcessed(state.iterations() * AreaBytes(kW, kH, 24));
 }
 
-BENCHMARK_CAPTURE(Builder, noisy, true)
-    ->Name("region_noisy_1024x768/library")
+BENCHMARK_CAPTURE(Builder, skin, false)
+    ->Name("region_skin_1024x1024/library")
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Literal, noisy, true)
-    ->Name("region_noisy_1024x768/literal")
+BENCHMARK_CAPTURE(Pixman, skin_scalar, false, false)
+    ->Name("region_skin_1024x1024/pixman_scalar")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Pixman, skin_vector, false, true)
+    ->Name("region_skin_1024x1024/pixman_simd")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Literal, skin, false)
+    ->Name("region_skin_1024x1024/literal")
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
-BENCHMARK_CAPTURE(Pixman, noisy, true)
-    ->Name("region_noisy_1024x768/pixman")
+    ->Iterations(1)
+    ->Repetitions(1);
+BENCHMARK_CAPTURE(Builder, noise, true)
+    ->Name("region_noise_1024x1024/library")
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Builder, outline, false)
-    ->Name("region_outline_1024x768/library")
+BENCHMARK_CAPTURE(Pixman, noise_scalar, true, false)
+    ->Name("region_noise_1024x1024/pixman_scalar")
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Literal, outline, false)
-    ->Name("region_outline_1024x768/literal")
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Pixman, outline, false)
-    ->Name("region_outline_1024x768/pixman")
+BENCHMARK_CAPTURE(Pixman, noise_vector, true, true)
+    ->Name("region_noise_1024x1024/pixman_simd")
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -8,6 +8,9 @@
 
 #include "tests/bitmap/dibedit_testing.h"
 #include "tests/bitmap/simdlevels.h"
+#include "veneer/bitmap/internal/key_region.h"
+#include "veneer/platform/gdi/region.h"
+#include "veneer/platform/platform.h"
 
 using namespace veneer::test;
 using veneer::SimdLevel;
@@ -242,5 +245,154 @@ TEST(ConversionWorkers, RefuseTheWrongSourceDepth) {
     for (BYTE b : out)
         EXPECT_EQ(b, 0);
 }
+
+// The fast key-colour region builder against the plain one, at every level (its plain level
+// has scalar mask kernels of its own): the same result code and the same bands, on noise and
+// on skin-like masks (rounded corners, holes, ragged edges, runs of identical rows), with
+// near misses of the key in every byte of the pixel.
+class RegionTwins : public AtSimdLevel<std::tuple<SimdLevel, KeyedCase>> {};
+
+void PutPixel(CDibEdit& dib, int x, int row, int bpp, std::uint32_t v) {
+    BYTE* p = dib.GetBmpBitsAddress() + static_cast<std::size_t>(row) * dib.GetStride() +
+              static_cast<std::size_t>(x) * bpp;
+    for (int i = 0; i < bpp; ++i)
+        p[i] = static_cast<BYTE>(v >> (8 * i));
+}
+
+// A mask of w x h: skin-like or noise; key pixels get `key`, the others a near miss or noise.
+CDibEdit MaskImage(std::mt19937& rng, const KeyedCase& c, int w, int h, std::uint32_t key,
+                   bool skin) {
+    const int bpp = c.bitCount / 8;
+    CDibEdit dib = RandomDib(rng, c.bitCount, w, h, {0}, c.rgb565);
+    const std::uint32_t misses[] = {key ^ 1u, key ^ 0x100u, key ^ 0x10000u, key | 0x8000u,
+                                    key ^ 0x80u};
+    const std::uint32_t limit = bpp == 1 ? 0xFFu : bpp == 2 ? 0xFFFFu : 0xFFFFFFu;
+    const int radius = std::max(1, std::min(w, h) / 4);
+    for (int y = 0; y < h; ++y) {
+        // Ragged edges: a few rows have their ends nibbled.
+        const int ragL = rng() % 3 == 0 ? static_cast<int>(rng() % 4) : 0;
+        const int ragR = rng() % 3 == 0 ? static_cast<int>(rng() % 4) : 0;
+        for (int x = 0; x < w; ++x) {
+            bool isKey;
+            if (skin) {
+                const int dx = x < radius ? radius - x : x >= w - radius ? x - (w - 1 - radius) : 0;
+                const int dy = y < radius ? radius - y : y >= h - radius ? y - (h - 1 - radius) : 0;
+                const int hx = x % 37 - 18, hy = y % 29 - 14;
+                isKey = dx * dx + dy * dy > radius * radius || hx * hx + hy * hy < 25 || x < ragL ||
+                        x >= w - ragR;
+            } else {
+                isKey = rng() % 2 == 0;
+            }
+            const std::uint32_t other =
+                rng() % 2 ? misses[rng() % 5] & limit : static_cast<std::uint32_t>(rng()) & limit;
+            PutPixel(dib, x, y, bpp, isKey ? key : (other == key ? key ^ 1u : other));
+        }
+    }
+    return dib;
+}
+
+std::vector<RECT> RectsOf(HRGN region) {
+    return region ? veneer::GetRegionRects(region) : std::vector<RECT>{};
+}
+
+bool SameRects(const std::vector<RECT>& a, const std::vector<RECT>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const RECT& x, const RECT& y) {
+        return x.left == y.left && x.top == y.top && x.right == y.right && x.bottom == y.bottom;
+    });
+}
+
+TEST_P(RegionTwins, FastBuilderGivesThePlainRegion) {
+    namespace kr = veneer::keyregion;
+    const KeyedCase c = std::get<1>(GetParam());
+    const int bpp = c.bitCount / 8;
+    std::mt19937 rng(77u + static_cast<unsigned>(c.bitCount) + (c.rgb565 ? 5u : 0u));
+    struct Size {
+        int w, h;
+    };
+    std::vector<Size> sizes;
+    for (int w : Widths())
+        sizes.push_back({w, 1 + static_cast<int>(rng() % 6)});
+    for (Size s : {Size{64, 64}, Size{65, 40}, Size{200, 150}, Size{1031, 60}})
+        sizes.push_back(s);
+    const std::uint32_t limit = bpp == 1   ? 0xFFu
+                                : bpp == 2 ? (c.rgb565 ? 0xFFFFu : 0x7FFFu)
+                                           : 0xFFFFFFu;
+    for (const Size& s : sizes) {
+        for (bool skin : {false, true}) {
+            const std::uint32_t key = static_cast<std::uint32_t>(rng()) & limit;
+            const CDibEdit dib = MaskImage(rng, c, s.w, s.h, key, skin);
+            for (int invert : {0, 1}) {
+                SCOPED_TRACE(::testing::Message()
+                             << s.w << "x" << s.h << (skin ? " skin" : " noise") << " invert "
+                             << invert);
+                const kr::Key k{bpp, key, true};
+                HRGN plain = nullptr, fast = nullptr;
+                const DWORD rcPlain = kr::BuildPlain(dib, &plain, k, invert);
+                const DWORD rcFast = kr::BuildFast(dib, &fast, k, invert, kr::kKernels.Active());
+                EXPECT_EQ(rcPlain, rcFast);
+                const bool same =
+                    SameRects(RectsOf(plain), RectsOf(fast)) && (!plain || EqualRgn(plain, fast));
+                DeleteObject(plain);
+                DeleteObject(fast);
+                ASSERT_TRUE(same);
+            }
+        }
+    }
+    // A key marked as one no pixel can hold, and a key the image lacks: both builders refuse
+    // alike and set no region.
+    const CDibEdit plainImage = RandomDib(rng, c.bitCount, 70, 3, {5}, c.rgb565);
+    for (const kr::Key k : {kr::Key{bpp, 5, false}, kr::Key{bpp, 6, true}}) {
+        HRGN plain = nullptr, fast = nullptr;
+        EXPECT_EQ(kr::BuildPlain(plainImage, &plain, k, 0), DIBERR_REGIONFAILED);
+        EXPECT_EQ(kr::BuildFast(plainImage, &fast, k, 0, kr::kKernels.Active()),
+                  DIBERR_REGIONFAILED);
+        EXPECT_EQ(plain, nullptr);
+        EXPECT_EQ(fast, nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Depths, RegionTwins,
+    ::testing::Combine(::testing::ValuesIn(kEveryLevel),
+                       ::testing::Values(KeyedCase{8, false}, KeyedCase{16, false},
+                                         KeyedCase{16, true}, KeyedCase{24, false})),
+    [](const auto& info) {
+        const KeyedCase& c = std::get<1>(info.param);
+        return LevelName(std::get<0>(info.param)) + "_" + std::to_string(c.bitCount) +
+               (c.rgb565 ? "Bit565" : "Bit");
+    });
+
+// Unscaled 24-bit drawing to a surface, the path of every window paint, at every level: each
+// surface pixel inside the area shows its picture pixel and every other keeps its colour, for
+// widths and left edges that leave each possible remainder of the vector steps. The bits are
+// allocated to their exact size, so a read past the last pixel is caught.
+class DrawTwins : public AtSimdLevel<> {};
+
+TEST_P(DrawTwins, UnscaledRowsShowTheirPixels) {
+    constexpr std::uint32_t kBlank = 0x123456;
+    std::mt19937 rng(4242);
+    for (int w : Widths()) {
+        const int h = 1 + static_cast<int>(rng() % 3);
+        const CDibEdit dib = RandomDib(rng, 24, w, h, RandomValues(rng, 6));
+        for (int left : {0, 1, 2, 3}) {
+            if (left >= w)
+                continue;
+            SCOPED_TRACE(::testing::Message() << "width " << w << " left " << left);
+            veneer::Surface surface(w + 4, h + 2, kBlank);
+            HDC dc = veneer::CreateSurfaceDC(&surface, POINT{0, 0}, nullptr);
+            const CRect dest(2, 1, 2 + w - left, 1 + h), source(left, 0, w, h);
+            const_cast<CDibEdit&>(dib).Draw(dc, &dest, &source);
+            DeleteDC(dc);
+            for (int y = 0; y < surface.height; ++y)
+                for (int x = 0; x < surface.width; ++x) {
+                    const bool inside = dest.PtInRect(CPoint(x, y));
+                    const std::uint32_t want = inside ? PixelAt(dib, x - 2 + left, y - 1) : kBlank;
+                    ASSERT_EQ(surface.At(x, y), want) << "at " << x << "," << y;
+                }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, DrawTwins, ::testing::ValuesIn(kEveryLevel), LevelParamName);
 
 } // namespace

@@ -4,8 +4,13 @@
 #include <cstring>
 #include <vector>
 
+#include "veneer/platform/base/cpufeatures.h"
 #include "veneer/platform/gdi/internal/dibformat.h"
 #include "veneer/platform/gdi/internal/gdiimpl.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace veneer {
 namespace {
@@ -69,8 +74,7 @@ using RowConverter = void (*)(const DibFormat&, const BYTE*, const int*, int, st
 // Unscaled 24-bit rows, the case every window paint takes: n consecutive pixels from x0, four
 // at a time from three words, so the row is read once and in order. Reads stay inside the n
 // pixels' own bytes.
-void ConvertRun24(const BYTE* row, int x0, int n, std::uint32_t* out) {
-    const BYTE* p = row + 3 * static_cast<std::size_t>(x0);
+void ConvertRun24Words(const BYTE* p, int n, std::uint32_t* out) {
     int i = 0;
     for (; i + 4 <= n; i += 4, p += 12) {
         std::uint32_t a, b, c;
@@ -84,6 +88,33 @@ void ConvertRun24(const BYTE* row, int x0, int n, std::uint32_t* out) {
     }
     for (; i < n; ++i, p += 3)
         out[i] = static_cast<std::uint32_t>(p[2]) << 16 | p[1] << 8 | p[0];
+}
+
+#if defined(__x86_64__)
+// Eight pixels per step: one 32-byte load, its dwords 3..6 moved to the upper lane, each
+// pixel's three bytes spread into a 32-bit lane with a zero top byte. The load reaches 8 bytes
+// into the pixels after the eight, so a step is taken only while 3 more pixels follow.
+__attribute__((target("avx2"))) void ConvertRun24Avx2(const BYTE* p, int n, std::uint32_t* out) {
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 3, 4, 5, 6);
+    const __m256i spread = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1, 0,
+                                            1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    int i = 0;
+    for (; i + 11 <= n; i += 8, p += 24) {
+        const __m256i v = _mm256_permutevar8x32_epi32(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), lanes);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_shuffle_epi8(v, spread));
+    }
+    ConvertRun24Words(p, n - i, out + i);
+}
+#endif
+
+void ConvertRun24(const BYTE* row, int x0, int n, std::uint32_t* out) {
+    const BYTE* p = row + 3 * static_cast<std::size_t>(x0);
+#if defined(__x86_64__)
+    if (ActiveSimdLevel() >= SimdLevel::Avx2)
+        return ConvertRun24Avx2(p, n, out);
+#endif
+    ConvertRun24Words(p, n, out);
 }
 
 RowConverter ConverterFor(int bitCount) {
