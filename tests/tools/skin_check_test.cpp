@@ -191,6 +191,42 @@ TEST_F(SkinCheck, ResourceFileMistakesAreNamed) {
         EXPECT_NE(run.err.find(finding), std::string::npos) << finding << "\n" << run.err;
 }
 
+// Slider strips: the body holds two images and the thumb four, side by side on a horizontal
+// slider and stacked on a vertical one; a strip the bitmap cannot hold is reported.
+TEST_F(SkinCheck, SliderStripsTooSmallForTheirImages) {
+    std::string source = std::string(kHeader) + R"(
+[[design]]
+id = 10
+name = "main"
+background = 1
+background_list = "global"
+)";
+    // small.bmp is 8 x 4.
+    const struct {
+        const char *kind, *rect, *thumb;
+    } sliders[] = {
+        {"hslider", "[0, 0, 4, 4]", "[4, 0, 5, 4]"}, // 2 x 4 + 4 x 1 = 8: fits
+        {"hslider", "[0, 0, 3, 4]", "[6, 0, 7, 4]"}, // thumb 6 + 4 x 1 > 8
+        {"vslider", "[0, 0, 2, 2]", "[2, 0, 3, 1]"}, // 2 x 2 = 4 and 4 x 1 = 4: fit
+        {"vslider", "[0, 0, 2, 3]", "[2, 0, 3, 1]"}, // body 2 x 3 > 4
+    };
+    int id = 1;
+    for (const auto& s : sliders)
+        source += std::string("[[design.control]]\nkind = \"") + s.kind + "\"\nid = " +
+                  std::to_string(id++) + "\nbitmap = 2\nlist = \"global\"\nrect = " + s.rect +
+                  "\nthumb = " + s.thumb + "\nposition = [0, 0]\n";
+    Compile(source);
+    ToolRun run = RunTool(VENEER_SKIN_TOOL, {"check", Path("s.vmk")});
+    EXPECT_EQ(run.status, 0) << run.out;
+    for (const char* finding :
+         {"control 2, field 'thumb': a slider's thumb strip has 4 images side by side; bitmap 2 "
+          "is too narrow",
+          "control 4, field 'rect': a slider's body strip has 2 images stacked; bitmap 2 is too "
+          "short",
+          ": 0 errors, 2 warnings"})
+        EXPECT_NE(run.out.find(finding), std::string::npos) << finding << "\n" << run.out;
+}
+
 // The example skin in the source tree compiles and checks clean against its resources.
 TEST_F(SkinCheck, TheExampleSkinIsClean) {
     const std::string dir = VENEER_EXAMPLE_SKINS "/compact/";

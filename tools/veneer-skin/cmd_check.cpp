@@ -158,13 +158,31 @@ void CheckControl(const Skin& skin, const Design& d, const Control& c, const CDi
                           Rect(th) + " is not inside bitmap " + std::to_string(dt.wBitmapID) +
                               " (" + Size(*bmp) + ")");
         }
-        const int images = c.kind == VMK_KIND_BUTTON ? 4 : c.kind == VMK_KIND_CHECKBUTTON ? 6 : 1;
-        if (images > 1 && rc[2] > rc[0] &&
-            rc[0] + std::int64_t{images} * (rc[2] - rc[0]) > bmp->GetWidth())
-            out.Warning(where, "rect",
-                        "a " + std::string(KindName(c.kind)) + " strip has " +
-                            std::to_string(images) + " images side by side; bitmap " +
-                            std::to_string(dt.wBitmapID) + " is too narrow for them");
+        // Strips: buttons and horizontal sliders lay their images side by side, vertical
+        // sliders stack them; a slider's body has two images and its thumb four.
+        const bool vertical = c.kind == VMK_KIND_SLIDERV;
+        const auto strip = [&](const char* field, const std::int32_t* r, int images,
+                               const char* what) {
+            const std::int64_t lo = vertical ? r[1] : r[0], hi = vertical ? r[3] : r[2];
+            const int room = vertical ? bmp->GetHeight() : bmp->GetWidth();
+            if (hi > lo && lo + std::int64_t{images} * (hi - lo) > room)
+                out.Warning(where, field,
+                            std::string(what) + " has " + std::to_string(images) + " images " +
+                                (vertical ? "stacked" : "side by side") + "; bitmap " +
+                                std::to_string(dt.wBitmapID) + " is too " +
+                                (vertical ? "short" : "narrow") + " for them");
+        };
+        if (c.kind == VMK_KIND_BUTTON || c.kind == VMK_KIND_CHECKBUTTON)
+            strip("rect", rc, c.kind == VMK_KIND_BUTTON ? 4 : 6,
+                  (std::string("a ") + KindName(c.kind) + " strip").c_str());
+        if (c.kind == VMK_KIND_SLIDERH || vertical) {
+            tagSLIDEREDIT s;
+            std::memcpy(&s, c.record.data(), sizeof s);
+            std::int32_t th[4];
+            std::memcpy(th, s.rcThumb, sizeof th);
+            strip("rect", rc, 2, "a slider's body strip");
+            strip("thumb", th, 4, "a slider's thumb strip");
+        }
     }
     if (rc[2] <= rc[0] || rc[3] <= rc[1])
         out.Error(where, "rect", Rect(rc) + " is empty");
