@@ -303,15 +303,39 @@ TEST_F(DesignFrameTest, TheRegionScriptCombinesOnlyWhatACombineStepFollows) {
     }
 }
 
-TEST_F(DesignFrameTest, AHostileShapeIsRefusedWithoutStallingTheWindow) {
-    Load({DesignLayout{1,
-                       "one",
-                       {},
-                       FrameLayout{100, 0, 0},
-                       std::vector<tagRGNDETAIL>{Step("ELLP", 0, 0, 100000000, 100000000)},
-                       {}}});
+TEST_F(DesignFrameTest, AHostileShapeIsRefusedAndTheControlsAfterItStillCome) {
+    const tagSPRITEDETAIL sprite = Detail(101, 12, 10, 5, 6);
+    Load({DesignLayout{
+        1,
+        "one",
+        {},
+        FrameLayout{100, 0, 0},
+        std::vector<tagRGNDETAIL>{Step("ELLP", 0, 0, 100000000, 100000000)},
+        std::vector<ControlLayout>{Control(VMK_KIND_SPRITE, 11, RecordBytes(sprite))}}});
     Frame& f = Open(1);
     EXPECT_TRUE(Outline(f).empty());
+    EXPECT_NE(f.FindSprite(11), nullptr);
+    EXPECT_EQ(Position(), designOffset_);
+}
+
+// A window wider than the margin the outline may reach past its picture: the outline is held
+// to the design's background, not to the window's picture that is not made yet.
+TEST_F(DesignFrameTest, AWideDesignGetsItsOutlineAndItsControls) {
+    const tagSPRITEDETAIL sprite = Detail(101, 12, 10, 1400, 6);
+    Load({DesignLayout{
+             1,
+             "wide",
+             {},
+             FrameLayout{100, 0, 0},
+             std::vector<tagRGNDETAIL>{Step("RRCT", 0, 0, 1501, 41, 20, 20)},
+             std::vector<ControlLayout>{Control(VMK_KIND_SPRITE, 11, RecordBytes(sprite))}}},
+         "skin.vmk",
+         {EntryLayout::FromDib(100, "back", Gradient(1500, 40)),
+          EntryLayout::FromDib(101, "sprite", Keyed(12, 10, 1))});
+    Frame& f = Open(1, 0, 0);
+    EXPECT_EQ(WindowRect(f).Width(), 1500);
+    EXPECT_FALSE(Outline(f).empty());
+    EXPECT_NE(f.FindSprite(11), nullptr);
     EXPECT_EQ(Position(), designOffset_);
 }
 

@@ -217,10 +217,15 @@ int CGMWERFrame::ReadRegionChunk(CFile& file) {
             ReadLE(file, count) && std::uint64_t{count} * sizeof(tagRGNDETAIL) <= Remaining(file)) {
             std::vector<tagRGNDETAIL> steps(count);
             if (ReadBytes(file, steps.data(), std::uint64_t{count} * sizeof(tagRGNDETAIL))) {
-                // A shape far outside any window is refused like a short read.
+                // A shape far outside the window is refused. The window's picture is not
+                // made yet when the frame is first read, so the bound is the design's
+                // background (or the picture a refresh keeps).
+                const CDibEdit* back = m_pDibEditBackOrg ? m_pDibEditBackOrg : &m_DibEditBack;
                 const std::int64_t extent = std::min<std::int64_t>(
                     kRegionLimit,
-                    std::max(m_DibEditBack.GetWidth(), m_DibEditBack.GetHeight()) + kRegionMargin);
+                    std::max<std::int64_t>({back->GetWidth(), back->GetHeight(),
+                                            m_DibEditBack.GetWidth(), m_DibEditBack.GetHeight()}) +
+                        kRegionMargin);
                 const bool sane =
                     std::all_of(steps.begin(), steps.end(), [extent](const tagRGNDETAIL& s) {
                         if (s.dwOperation == veneer::kRegionCOMB)
@@ -234,6 +239,9 @@ int CGMWERFrame::ReadRegionChunk(CFile& file) {
                     ExecuteRegionScript(steps.data(), count);
                     return 1;
                 }
+                // The script is whole but its shapes are not: the window goes without an
+                // outline, and the controls after the script are still read.
+                return 0;
             }
         }
     } catch (const CFileException&) {
