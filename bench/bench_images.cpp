@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace bench {
@@ -17,6 +18,24 @@ void ReportFailure(const char* what) {
 
 bool AnyFailure() {
     return g_failed;
+}
+
+namespace {
+std::vector<std::string>& NoteList() {
+    static std::vector<std::string> notes;
+    return notes;
+}
+} // namespace
+
+void Note(const char* what) {
+    for (const std::string& n : NoteList())
+        if (n == what)
+            return;
+    NoteList().push_back(what);
+}
+
+const std::vector<std::string>& Notes() {
+    return NoteList();
 }
 
 CDibEdit MakePicture(int width, int height, int bitCount, bool rgb565, bool withKey,

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include <pixman.h>
 
@@ -24,6 +26,9 @@ pixman_image_t* WrapDib(CDibEdit& dib, pixman_format_code_t format);
 // A result check that failed: printed at once and at the end, and the run exits nonzero.
 void ReportFailure(const char* what);
 bool AnyFailure();
+// A line printed once under the table (a group skipped, and why).
+void Note(const char* what);
+const std::vector<std::string>& Notes();
 
 // Bytes of an area of w x h pixels at this depth.
 inline std::int64_t AreaBytes(int w, int h, int bitCount) {

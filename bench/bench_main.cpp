@@ -9,6 +9,9 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_images.h"
+#include "bench/bench_scene.h"
+#include "bench/bench_targets.h"
+#include "veneer/platform/backend/internal/backend.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -76,6 +79,13 @@ public:
         return res;
     }
 
+    // Each repetition's time, in the order they ran: repetition i of every benchmark ran in
+    // the same round of the interleaving.
+    const std::vector<double>& Seconds(const std::string& name) const {
+        return samples.at(name).seconds;
+    }
+    bool Has(const std::string& name) const { return samples.count(name) != 0; }
+
     std::vector<std::string> order;
 
 private:
@@ -85,13 +95,110 @@ private:
     std::map<std::string, Sample> samples;
 };
 
-// Peers are named "memcpy", "pixman", "literal", or one of them with a suffix
-// ("pixman_simd").
+// Peers are named "memcpy", "pixman", "literal", "repaint" (the full repaint beside a partial
+// one), "xshmputimage", or one of them with a suffix ("pixman_simd").
 bool IsPeer(const std::string& variant) {
-    for (const char* peer : {"memcpy", "pixman", "literal"})
+    for (const char* peer : {"memcpy", "pixman", "literal", "repaint", "xshmputimage"})
         if (variant.rfind(peer, 0) == 0)
             return true;
     return false;
+}
+
+// A variant's median over a peer's, and the spread of the ratio over the rounds: repetition i
+// of each ran in round i, side by side, so their quotient is one round's ratio.
+struct Ratio {
+    double median = 0;
+    double spread = 0; // (largest - smallest round ratio) / median; 0 with one round
+};
+
+Ratio RatioOf(const CollectingReporter& rep, const std::string& group, const std::string& variant,
+              const std::string& peer) {
+    Ratio r;
+    const Result a = rep.Get(group + "/" + variant), b = rep.Get(group + "/" + peer);
+    if (b.secondsPerIteration <= 0)
+        return r;
+    r.median = a.secondsPerIteration / b.secondsPerIteration;
+    const std::vector<double>& sa = rep.Seconds(group + "/" + variant);
+    const std::vector<double>& sb = rep.Seconds(group + "/" + peer);
+    if (sa.size() == sb.size() && sa.size() > 1 && r.median > 0) {
+        double lo = 1e300, hi = 0;
+        for (std::size_t i = 0; i < sa.size(); ++i) {
+            if (sb[i] <= 0)
+                continue;
+            lo = std::min(lo, sa[i] / sb[i]);
+            hi = std::max(hi, sa[i] / sb[i]);
+        }
+        if (hi >= lo)
+            r.spread = (hi - lo) / r.median;
+    }
+    return r;
+}
+
+std::string RatioText(const Ratio& r) {
+    char buf[64];
+    // Far below 1 the inverse reads better than a run of zeros.
+    if (r.median < 0.01 && r.median > 0)
+        std::snprintf(buf, sizeof buf, "1/%.0fx", 1 / r.median);
+    else
+        std::snprintf(buf, sizeof buf, "%.2fx", r.median);
+    std::string text = buf;
+    if (r.spread > 0) {
+        std::snprintf(buf, sizeof buf, " (±%.0f%%)", r.spread * 50);
+        text += buf;
+    }
+    return text;
+}
+
+const bench::Target* TargetOf(const std::string& group, const std::string& variant,
+                              const std::string& peer) {
+    for (const bench::Target& t : bench::Targets())
+        if (t.group == group && t.variant == variant && t.peer == peer)
+            return &t;
+    return nullptr;
+}
+
+bool Met(const bench::Target& t, const Ratio& r) {
+    return t.strict ? r.median < t.limit : r.median <= t.limit;
+}
+
+std::string Verdict(const bench::Target& t, const Ratio& r) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "[target %s%gx: %s]", t.strict ? "<" : "<=", t.limit,
+                  Met(t, r) ? "met" : "MISSED");
+    return buf;
+}
+
+// Every target with its figure, and the region builder's time per pixel at each size.
+void PrintTargets(const CollectingReporter& rep) {
+    std::printf("\ntargets (median time over the peer's; ± half the range of the rounds' "
+                "ratios):\n");
+    for (const bench::Target& t : bench::Targets()) {
+        const std::string a = t.group + "/" + t.variant, b = t.group + "/" + t.peer;
+        if (!rep.Has(a) || !rep.Has(b)) {
+            std::printf("  %-34s %-6s over %-13s not run\n", t.group.c_str(), t.variant.c_str(),
+                        t.peer.c_str());
+            continue;
+        }
+        const Ratio r = RatioOf(rep, t.group, t.variant, t.peer);
+        std::printf("  %-34s %-7s over %-13s %-16s %s\n", t.group.c_str(), t.variant.c_str(),
+                    t.peer.c_str(), RatioText(r).c_str(), Verdict(t, r).c_str());
+    }
+    std::string linear;
+    for (int size : {512, 1024, 2048}) {
+        const std::string s = std::to_string(size);
+        const std::string name = "region_skin_" + s + "x" + s + "/library";
+        if (!rep.Has(name))
+            continue;
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%s%s²: %.3f ns", linear.empty() ? "" : ", ", s.c_str(),
+                      rep.Get(name).secondsPerIteration * 1e9 / (double(size) * size));
+        linear += buf;
+    }
+    if (!linear.empty())
+        std::printf("  region from a key colour, time per pixel (linear when alike): %s\n",
+                    linear.c_str());
+    for (const std::string& n : bench::Notes())
+        std::printf("  note: %s\n", n.c_str());
 }
 
 // Benchmark names are "group/variant"; peers are the variants named above.
@@ -109,7 +216,8 @@ void PrintTable(const CollectingReporter& rep) {
             return pa != pb ? pb : a.first < b.first;
         });
     std::printf("\n%-34s %-13s %12s %7s %8s  %s\n", "operation", "variant", "us/iter", "spread",
-                "GB/s", "median time relative to peers (lower is faster)");
+                "GB/s",
+                "median time relative to peers (lower is faster), ± half the rounds' range");
     for (const auto& [group, rows] : groups) {
         for (const auto& [variant, res] : rows) {
             std::string rel;
@@ -117,16 +225,16 @@ void PrintTable(const CollectingReporter& rep) {
                 for (const auto& [peer, pres] : rows) {
                     if (!IsPeer(peer) || pres.secondsPerIteration <= 0)
                         continue;
-                    const double ratio = res.secondsPerIteration / pres.secondsPerIteration;
-                    char buf[96];
-                    // Far below 1 the inverse reads better than a run of zeros.
-                    if (ratio < 0.01)
-                        std::snprintf(buf, sizeof buf, "%s1/%.0fx %s", rel.empty() ? "" : ", ",
-                                      1 / ratio, peer.c_str());
-                    else
-                        std::snprintf(buf, sizeof buf, "%s%.2fx %s", rel.empty() ? "" : ", ", ratio,
-                                      peer.c_str());
-                    rel += buf;
+                    const Ratio r = RatioOf(rep, group, variant, peer);
+                    if (!rel.empty())
+                        rel += ", ";
+                    rel += RatioText(r);
+                    rel += ' ';
+                    rel += peer;
+                    if (const bench::Target* t = TargetOf(group, variant, peer)) {
+                        rel += ' ';
+                        rel += Verdict(*t, r);
+                    }
                 }
             }
             char rate[32] = "-";
@@ -180,9 +288,16 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+#ifndef VENEER_BENCH_X11
+    bench::Note("present_x11: not built: this build has no X11 backend (no X11 development files)");
+#endif
     CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    // The X11 cases may have left their scene and backend; both go before the table.
+    bench::DropScene();
+    veneer::SelectBackendByName("headless");
     PrintTable(reporter);
+    PrintTargets(reporter);
     benchmark::Shutdown();
     if (bench::AnyFailure()) {
         std::fprintf(stderr, "\nBENCHMARK CHECK FAILED: see the messages above\n");

@@ -155,6 +155,69 @@ INSTANTIATE_TEST_SUITE_P(
                (c.rgb565 ? "Bit565" : "Bit");
     });
 
+// The plain 24-bit worker is the definition the twins are held to, and it tests whole groups
+// of pixels before it chooses pixel by pixel. Here it meets the rule itself, computed pixel by
+// pixel: a key-coloured source pixel shows what is under it, every other one shows itself,
+// and no byte outside the area (padding included) changes. The sources mix broad runs of the
+// key with single key pixels and near misses in each byte, so that groups of every kind
+// (all source, all key, mixed, a first byte that matches alone) fall on every offset.
+TEST(PlainComposition24, IsTheRuleByteForByte) {
+    std::mt19937 rng(2468);
+    for (int w : Widths()) {
+        for (int variant = 0; variant < 3; ++variant) {
+            const DWORD color = rng() & 0xFFFFFF;
+            const std::uint32_t k = Bgr(color);
+            const int h = 1 + static_cast<int>(rng() % 3);
+            const int sw = w + static_cast<int>(rng() % 4), sh = h + static_cast<int>(rng() % 2);
+            const int dw = w + static_cast<int>(rng() % 4), dh = h + static_cast<int>(rng() % 2);
+            CDibEdit source = RandomDib(rng, 24, sw, sh, {k ^ 1, k ^ 0x100, k ^ 0x10000, k});
+            // Broad runs: spans of key pixels of random length, as sprites have them.
+            BYTE* bits = source.GetBmpBitsAddress();
+            for (int y = 0; y < sh; ++y)
+                for (int x = 0; x < sw;) {
+                    const int run = 1 + static_cast<int>(rng() % (variant == 0 ? 3 : 40));
+                    const bool key = rng() % 2 == 0;
+                    for (int i = x; i < std::min(sw, x + run); ++i)
+                        if (key || variant == 2)
+                            std::memcpy(bits + static_cast<std::size_t>(y) * source.GetStride() +
+                                            3 * static_cast<std::size_t>(i),
+                                        &k, 3);
+                    x += run;
+                }
+            const CDibEdit dest = RandomDib(rng, 24, dw, dh, RandomValues(rng, 4));
+            const int dl = static_cast<int>(rng() % (dw - w + 1));
+            const int dt = static_cast<int>(rng() % (dh - h + 1));
+            const int sl = static_cast<int>(rng() % (sw - w + 1));
+            const int st = static_cast<int>(rng() % (sh - h + 1));
+            const CRect dr(dl, dt, dl + w, dt + h), sr(sl, st, sl + w, st + h);
+            SCOPED_TRACE(::testing::Message() << "width " << w << " variant " << variant);
+
+            // The rule, on the stored rows, from a copy of each image.
+            const Snapshot before = Snap(dest), from = Snap(source);
+            std::vector<BYTE> want = before.bits;
+            const std::size_t ds = static_cast<std::size_t>(dest.GetStride());
+            const std::size_t ss = static_cast<std::size_t>(source.GetStride());
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const BYTE* sp = from.bits.data() + (st + y) * ss + 3 * (sl + x);
+                    const std::uint32_t v = sp[0] | sp[1] << 8 | sp[2] << 16;
+                    if (v != k)
+                        std::memcpy(want.data() + (dt + y) * ds + 3 * (dl + x), sp, 3);
+                }
+            EditAccess inPlace{CDibEdit(dest)};
+            inPlace.Combine24BitImage(source, color, dr, sr, 1);
+            ASSERT_EQ(Snap(inPlace).bits, want);
+
+            CDibEdit background(dest);
+            std::vector<BYTE> out(background.GetBitsSize(), 0xA5);
+            EditAccess target;
+            target.Combine24BitImage(background, source, out.data(), color, dr, sr, 1);
+            ASSERT_EQ(out, want);
+            ASSERT_EQ(Snap(background).bits, before.bits);
+        }
+    }
+}
+
 enum class Conversion { From8To24, From16To24, From8To16, From24To16, From16To16 };
 
 struct ConversionCase {

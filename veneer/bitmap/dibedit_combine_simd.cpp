@@ -1,6 +1,7 @@
-// SIMD row kernels of the composition and its table of levels. Each row is done in whole
-// vectors for as long as they fit inside the area's own bytes, and the rest of the row by the
-// level below, so no load or store ever leaves the area.
+// SIMD kernels of the composition and its table of levels. Each row is done in whole vectors
+// for as long as they fit inside the area's own bytes, and the rest of the row by the level
+// below, so no load or store ever leaves the area. What the key needs (the compare vectors,
+// the 24-bit phase patterns) is made once per call, not per row.
 #include <cstdint>
 #include <cstring>
 
@@ -26,103 +27,114 @@ inline __m128i Select(__m128i mask, __m128i src, __m128i under) {
     return _mm_or_si128(_mm_andnot_si128(mask, src), _mm_and_si128(mask, under));
 }
 
+// The key of 1- or 2-byte pixels in every lane; rows of sixteen bytes at a time.
 template <int Bpp>
-void RowSse2(BYTE* out, const BYTE* under, const BYTE* src, std::size_t pixels, Key key) {
+struct Sse2Keyed {
     static_assert(Bpp == 1 || Bpp == 2);
-    if (CopiedWhole(out, src, pixels * Bpp, key))
-        return;
-    constexpr std::size_t kStep = 16 / Bpp;
-    const __m128i k = Bpp == 1 ? _mm_set1_epi8(static_cast<char>(key.value))
-                               : _mm_set1_epi16(static_cast<short>(key.value));
-    const __m128i use = key.transparent ? _mm_set1_epi8(-1) : _mm_setzero_si128();
-    std::size_t i = 0;
-    for (; i + kStep <= pixels; i += kStep) {
-        const __m128i s = Load(src + i * Bpp);
-        const __m128i eq = Bpp == 1 ? _mm_cmpeq_epi8(s, k) : _mm_cmpeq_epi16(s, k);
-        Store(out + i * Bpp, Select(_mm_and_si128(eq, use), s, Load(under + i * Bpp)));
+    __m128i k;
+    PlainKeyed<Bpp> plain;
+    explicit Sse2Keyed(std::uint32_t key)
+        : k(Bpp == 1 ? _mm_set1_epi8(static_cast<char>(key))
+                     : _mm_set1_epi16(static_cast<short>(key))),
+          plain(key) {}
+
+    void Row(BYTE* out, const BYTE* under, const BYTE* src, std::size_t pixels) const {
+        constexpr std::size_t kStep = 16 / Bpp;
+        std::size_t i = 0;
+        for (; i + kStep <= pixels; i += kStep) {
+            const __m128i s = Load(src + i * Bpp);
+            const __m128i eq = Bpp == 1 ? _mm_cmpeq_epi8(s, k) : _mm_cmpeq_epi16(s, k);
+            Store(out + i * Bpp, Select(eq, s, Load(under + i * Bpp)));
+        }
+        plain.Row(out + i * Bpp, under + i * Bpp, src + i * Bpp, pixels - i);
     }
-    PlainRow<Bpp>(out + i * Bpp, under + i * Bpp, src + i * Bpp, pixels - i, key);
-}
+};
 
 // 24-bit pixels do not fit a vector's lanes, so sixteen of them (48 bytes, three vectors)
 // are compared byte by byte with the key laid out in the same phase. A pixel is key-coloured
 // when its three bytes all match: the match of bytes i, i+1 and i+2 is collected at each
 // pixel's first byte and then spread back over its other two.
-void Row24Sse2(BYTE* out, const BYTE* under, const BYTE* src, std::size_t pixels, Key key) {
-    if (CopiedWhole(out, src, pixels * 3, key))
-        return;
-    // The key's layout costs more than a short row.
-    if (pixels < 16)
-        return PlainRow<3>(out, under, src, pixels, key);
-    alignas(16) BYTE pattern[48];
-    alignas(16) BYTE first[48];
-    for (int j = 0; j < 48; ++j) {
-        pattern[j] = static_cast<BYTE>(key.value >> (8 * (j % 3)));
-        first[j] = j % 3 == 0 ? 0xFF : 0x00;
+struct Sse2Keyed24 {
+    __m128i p0, p1, p2, f0, f1, f2;
+    PlainKeyed24 plain;
+    explicit Sse2Keyed24(std::uint32_t key) : plain(key) {
+        alignas(16) BYTE pattern[48];
+        alignas(16) BYTE first[48];
+        for (int j = 0; j < 48; ++j) {
+            pattern[j] = static_cast<BYTE>(key >> (8 * (j % 3)));
+            first[j] = j % 3 == 0 ? 0xFF : 0x00;
+        }
+        p0 = _mm_load_si128(reinterpret_cast<const __m128i*>(pattern));
+        p1 = _mm_load_si128(reinterpret_cast<const __m128i*>(pattern + 16));
+        p2 = _mm_load_si128(reinterpret_cast<const __m128i*>(pattern + 32));
+        f0 = _mm_load_si128(reinterpret_cast<const __m128i*>(first));
+        f1 = _mm_load_si128(reinterpret_cast<const __m128i*>(first + 16));
+        f2 = _mm_load_si128(reinterpret_cast<const __m128i*>(first + 32));
     }
-    const __m128i p0 = _mm_load_si128(reinterpret_cast<const __m128i*>(pattern));
-    const __m128i p1 = _mm_load_si128(reinterpret_cast<const __m128i*>(pattern + 16));
-    const __m128i p2 = _mm_load_si128(reinterpret_cast<const __m128i*>(pattern + 32));
-    const __m128i f0 = _mm_load_si128(reinterpret_cast<const __m128i*>(first));
-    const __m128i f1 = _mm_load_si128(reinterpret_cast<const __m128i*>(first + 16));
-    const __m128i f2 = _mm_load_si128(reinterpret_cast<const __m128i*>(first + 32));
-    const __m128i use = key.transparent ? _mm_set1_epi8(-1) : _mm_setzero_si128();
-    std::size_t i = 0;
-    for (; i + 16 <= pixels; i += 16) {
-        const BYTE* s = src + i * 3;
-        const BYTE* u = under + i * 3;
-        const __m128i s0 = Load(s), s1 = Load(s + 16), s2 = Load(s + 32);
-        const __m128i e0 = _mm_cmpeq_epi8(s0, p0);
-        const __m128i e1 = _mm_cmpeq_epi8(s1, p1);
-        const __m128i e2 = _mm_cmpeq_epi8(s2, p2);
-        // Byte i of "next1" is byte i+1 of the 48-byte run, "next2" byte i+2.
-        const __m128i n1_0 = _mm_or_si128(_mm_srli_si128(e0, 1), _mm_slli_si128(e1, 15));
-        const __m128i n1_1 = _mm_or_si128(_mm_srli_si128(e1, 1), _mm_slli_si128(e2, 15));
-        const __m128i n1_2 = _mm_srli_si128(e2, 1);
-        const __m128i n2_0 = _mm_or_si128(_mm_srli_si128(e0, 2), _mm_slli_si128(e1, 14));
-        const __m128i n2_1 = _mm_or_si128(_mm_srli_si128(e1, 2), _mm_slli_si128(e2, 14));
-        const __m128i n2_2 = _mm_srli_si128(e2, 2);
-        const __m128i a0 = _mm_and_si128(_mm_and_si128(e0, f0), _mm_and_si128(n1_0, n2_0));
-        const __m128i a1 = _mm_and_si128(_mm_and_si128(e1, f1), _mm_and_si128(n1_1, n2_1));
-        const __m128i a2 = _mm_and_si128(_mm_and_si128(e2, f2), _mm_and_si128(n1_2, n2_2));
-        // Spread each first-byte mark to the two bytes after it.
-        const __m128i m0 =
-            _mm_or_si128(a0, _mm_or_si128(_mm_slli_si128(a0, 1), _mm_slli_si128(a0, 2)));
-        const __m128i m1 = _mm_or_si128(
-            a1, _mm_or_si128(_mm_or_si128(_mm_slli_si128(a1, 1), _mm_srli_si128(a0, 15)),
-                             _mm_or_si128(_mm_slli_si128(a1, 2), _mm_srli_si128(a0, 14))));
-        const __m128i m2 = _mm_or_si128(
-            a2, _mm_or_si128(_mm_or_si128(_mm_slli_si128(a2, 1), _mm_srli_si128(a1, 15)),
-                             _mm_or_si128(_mm_slli_si128(a2, 2), _mm_srli_si128(a1, 14))));
-        BYTE* o = out + i * 3;
-        Store(o, Select(_mm_and_si128(m0, use), s0, Load(u)));
-        Store(o + 16, Select(_mm_and_si128(m1, use), s1, Load(u + 16)));
-        Store(o + 32, Select(_mm_and_si128(m2, use), s2, Load(u + 32)));
+
+    void Row(BYTE* out, const BYTE* under, const BYTE* src, std::size_t pixels) const {
+        std::size_t i = 0;
+        for (; i + 16 <= pixels; i += 16) {
+            const BYTE* s = src + i * 3;
+            const BYTE* u = under + i * 3;
+            const __m128i s0 = Load(s), s1 = Load(s + 16), s2 = Load(s + 32);
+            const __m128i e0 = _mm_cmpeq_epi8(s0, p0);
+            const __m128i e1 = _mm_cmpeq_epi8(s1, p1);
+            const __m128i e2 = _mm_cmpeq_epi8(s2, p2);
+            // Byte i of "next1" is byte i+1 of the 48-byte run, "next2" byte i+2.
+            const __m128i n1_0 = _mm_or_si128(_mm_srli_si128(e0, 1), _mm_slli_si128(e1, 15));
+            const __m128i n1_1 = _mm_or_si128(_mm_srli_si128(e1, 1), _mm_slli_si128(e2, 15));
+            const __m128i n1_2 = _mm_srli_si128(e2, 1);
+            const __m128i n2_0 = _mm_or_si128(_mm_srli_si128(e0, 2), _mm_slli_si128(e1, 14));
+            const __m128i n2_1 = _mm_or_si128(_mm_srli_si128(e1, 2), _mm_slli_si128(e2, 14));
+            const __m128i n2_2 = _mm_srli_si128(e2, 2);
+            const __m128i a0 = _mm_and_si128(_mm_and_si128(e0, f0), _mm_and_si128(n1_0, n2_0));
+            const __m128i a1 = _mm_and_si128(_mm_and_si128(e1, f1), _mm_and_si128(n1_1, n2_1));
+            const __m128i a2 = _mm_and_si128(_mm_and_si128(e2, f2), _mm_and_si128(n1_2, n2_2));
+            // Spread each first-byte mark to the two bytes after it.
+            const __m128i m0 =
+                _mm_or_si128(a0, _mm_or_si128(_mm_slli_si128(a0, 1), _mm_slli_si128(a0, 2)));
+            const __m128i m1 = _mm_or_si128(
+                a1, _mm_or_si128(_mm_or_si128(_mm_slli_si128(a1, 1), _mm_srli_si128(a0, 15)),
+                                 _mm_or_si128(_mm_slli_si128(a1, 2), _mm_srli_si128(a0, 14))));
+            const __m128i m2 = _mm_or_si128(
+                a2, _mm_or_si128(_mm_or_si128(_mm_slli_si128(a2, 1), _mm_srli_si128(a1, 15)),
+                                 _mm_or_si128(_mm_slli_si128(a2, 2), _mm_srli_si128(a1, 14))));
+            BYTE* o = out + i * 3;
+            Store(o, Select(m0, s0, Load(u)));
+            Store(o + 16, Select(m1, s1, Load(u + 16)));
+            Store(o + 32, Select(m2, s2, Load(u + 32)));
+        }
+        plain.Row(out + i * 3, under + i * 3, src + i * 3, pixels - i);
     }
-    PlainRow<3>(out + i * 3, under + i * 3, src + i * 3, pixels - i, key);
-}
+};
+
+#define VENEER_AVX2 __attribute__((target("avx2")))
 
 template <int Bpp>
-__attribute__((target("avx2"))) void RowAvx2(BYTE* out, const BYTE* under, const BYTE* src,
-                                             std::size_t pixels, Key key) {
+struct Avx2Keyed {
     static_assert(Bpp == 1 || Bpp == 2);
-    if (CopiedWhole(out, src, pixels * Bpp, key))
-        return;
-    constexpr std::size_t kStep = 32 / Bpp;
-    const __m256i k = Bpp == 1 ? _mm256_set1_epi8(static_cast<char>(key.value))
-                               : _mm256_set1_epi16(static_cast<short>(key.value));
-    const __m256i use = key.transparent ? _mm256_set1_epi8(-1) : _mm256_setzero_si256();
-    std::size_t i = 0;
-    for (; i + kStep <= pixels; i += kStep) {
-        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i * Bpp));
-        const __m256i u = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(under + i * Bpp));
-        const __m256i eq = Bpp == 1 ? _mm256_cmpeq_epi8(s, k) : _mm256_cmpeq_epi16(s, k);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i * Bpp),
-                            _mm256_blendv_epi8(s, u, _mm256_and_si256(eq, use)));
+    __m256i k;
+    Sse2Keyed<Bpp> sse2;
+    VENEER_AVX2 explicit Avx2Keyed(std::uint32_t key)
+        : k(Bpp == 1 ? _mm256_set1_epi8(static_cast<char>(key))
+                     : _mm256_set1_epi16(static_cast<short>(key))),
+          sse2(key) {}
+
+    VENEER_AVX2 void Row(BYTE* out, const BYTE* under, const BYTE* src, std::size_t pixels) const {
+        constexpr std::size_t kStep = 32 / Bpp;
+        std::size_t i = 0;
+        for (; i + kStep <= pixels; i += kStep) {
+            const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i * Bpp));
+            const __m256i u = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(under + i * Bpp));
+            const __m256i eq = Bpp == 1 ? _mm256_cmpeq_epi8(s, k) : _mm256_cmpeq_epi16(s, k);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i * Bpp),
+                                _mm256_blendv_epi8(s, u, eq));
+        }
+        // The SSE2 kernel takes a remainder of 16 bytes or more before the plain one finishes.
+        sse2.Row(out + i * Bpp, under + i * Bpp, src + i * Bpp, pixels - i);
     }
-    // The SSE2 kernel takes a remainder of 16 bytes or more before the plain one finishes.
-    RowSse2<Bpp>(out + i * Bpp, under + i * Bpp, src + i * Bpp, pixels - i, key);
-}
+};
 
 // Indices (j + Offset) % 3 for the 32 bytes j of a vector, to lay out a 24-bit key.
 template <int Offset>
@@ -184,32 +196,65 @@ __attribute__((target("avx2"))) inline void Block24(BYTE* o, const BYTE* u, cons
 }
 
 // Thirty-two 24-bit pixels per step, as Block24 describes.
-__attribute__((target("avx2"))) void Row24Avx2(BYTE* out, const BYTE* under, const BYTE* src,
-                                               std::size_t pixels, Key key) {
-    if (CopiedWhole(out, src, pixels * 3, key))
-        return;
-    // The key's three bytes in the phase of each of the block's vectors: phase index 0, 1, 2
-    // picks the key's blue, green or red byte; index 0 also marks a pixel's first byte.
-    const __m256i k = _mm256_set1_epi32(static_cast<int>(key.value));
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i phase[3] = {KeyPhase<0>(), KeyPhase<32>(), KeyPhase<64>()};
+struct Avx2Keyed24 {
     Phases24 ph;
-    for (int v = 0; v < 3; ++v) {
-        ph.key[v] = _mm256_shuffle_epi8(k, phase[v]);
-        ph.first[v] = _mm256_cmpeq_epi8(phase[v], zero);
+    Sse2Keyed24 sse2;
+    VENEER_AVX2 explicit Avx2Keyed24(std::uint32_t key) : sse2(key) {
+        // The key's three bytes in the phase of each of the block's vectors: phase index 0, 1,
+        // 2 picks the key's blue, green or red byte; index 0 also marks a pixel's first byte.
+        const __m256i k = _mm256_set1_epi32(static_cast<int>(key));
+        const __m256i zero = _mm256_setzero_si256();
+        const __m256i phase[3] = {KeyPhase<0>(), KeyPhase<32>(), KeyPhase<64>()};
+        for (int v = 0; v < 3; ++v) {
+            ph.key[v] = _mm256_shuffle_epi8(k, phase[v]);
+            ph.first[v] = _mm256_cmpeq_epi8(phase[v], zero);
+        }
     }
-    std::size_t i = 0;
-    for (; i + 32 <= pixels; i += 32)
-        Block24(out + i * 3, under + i * 3, src + i * 3, ph);
-    Row24Sse2(out + i * 3, under + i * 3, src + i * 3, pixels - i, key);
+
+    VENEER_AVX2 void Row(BYTE* out, const BYTE* under, const BYTE* src, std::size_t pixels) const {
+        std::size_t i = 0;
+        for (; i + 32 <= pixels; i += 32)
+            Block24(out + i * 3, under + i * 3, src + i * 3, ph);
+        sse2.Row(out + i * 3, under + i * 3, src + i * 3, pixels - i);
+    }
+};
+
+// A level's kernel: the key prepared once, then every row.
+template <int Bpp, typename Keyed>
+void AreaOf(const Rows& a, Key key) {
+    if (CopiedWhole<Bpp>(a, key))
+        return;
+    const Keyed k(key.value);
+    EachRow(a, [&](BYTE* out, const BYTE* under, const BYTE* src) {
+        k.Row(out, under, src, a.pixels);
+    });
 }
+
+template <int Bpp, typename Keyed>
+VENEER_AVX2 void AreaOfAvx2(const Rows& a, Key key) {
+    if (CopiedWhole<Bpp>(a, key))
+        return;
+    const Keyed k(key.value);
+    BYTE* out = a.out;
+    const BYTE* under = a.under;
+    const BYTE* src = a.src;
+    for (std::size_t r = 0; r < a.rows;
+         ++r, out += a.outStride, under += a.underStride, src += a.srcStride)
+        k.Row(out, under, src, a.pixels);
+}
+
+#undef VENEER_AVX2
 
 #endif // __x86_64__
 
-constexpr Kernels kPlain = {.bpp1 = PlainRow<1>, .bpp2 = PlainRow<2>, .bpp3 = PlainRow<3>};
+constexpr Kernels kPlain = {.bpp1 = PlainArea<1>, .bpp2 = PlainArea<2>, .bpp3 = PlainArea<3>};
 #if defined(__x86_64__)
-constexpr Kernels kSse2 = {.bpp1 = RowSse2<1>, .bpp2 = RowSse2<2>, .bpp3 = Row24Sse2};
-constexpr Kernels kAvx2 = {.bpp1 = RowAvx2<1>, .bpp2 = RowAvx2<2>, .bpp3 = Row24Avx2};
+constexpr Kernels kSse2 = {.bpp1 = AreaOf<1, Sse2Keyed<1>>,
+                           .bpp2 = AreaOf<2, Sse2Keyed<2>>,
+                           .bpp3 = AreaOf<3, Sse2Keyed24>};
+constexpr Kernels kAvx2 = {.bpp1 = AreaOfAvx2<1, Avx2Keyed<1>>,
+                           .bpp2 = AreaOfAvx2<2, Avx2Keyed<2>>,
+                           .bpp3 = AreaOfAvx2<3, Avx2Keyed24>};
 #else
 constexpr Kernels kSse2 = {}, kAvx2 = {};
 #endif

@@ -37,42 +37,51 @@ Key KeyOf(int bpp, CDibEdit& source, DWORD color, int transparent) {
 DWORD ComposeInPlace(CDibEdit& dest, CDibEdit& source, int bpp, DWORD keyColor,
                      const CRect& destRows, const CRect& sourceRows, int transparent,
                      const Kernels& kernels) {
-    const Key key = KeyOf(bpp, source, keyColor, transparent);
-    const veneer::combine::RowFn row = kernels.For(bpp);
-    const std::size_t width = static_cast<std::size_t>(destRows.Width());
-    const std::size_t destLeft = static_cast<std::size_t>(destRows.left) * bpp;
-    const std::size_t sourceLeft = static_cast<std::size_t>(sourceRows.left) * bpp;
-    for (LONG y = 0; y < destRows.Height(); ++y) {
-        BYTE* d = RowAt(dest, destRows.top + y) + destLeft;
-        row(d, d, RowAt(source, sourceRows.top + y) + sourceLeft, width, key);
-    }
+    const std::size_t destStride = static_cast<std::size_t>(dest.GetStride());
+    BYTE* d = RowAt(dest, destRows.top) + static_cast<std::size_t>(destRows.left) * bpp;
+    const veneer::combine::Rows area{d,
+                                     destStride,
+                                     d,
+                                     destStride,
+                                     RowAt(source, sourceRows.top) +
+                                         static_cast<std::size_t>(sourceRows.left) * bpp,
+                                     static_cast<std::size_t>(source.GetStride()),
+                                     static_cast<std::size_t>(destRows.Width()),
+                                     static_cast<std::size_t>(destRows.Height())};
+    kernels.For(bpp)(area, KeyOf(bpp, source, keyColor, transparent));
     return DIBERR_NONE;
 }
 
 DWORD ComposeInto(CDibEdit& background, CDibEdit& source, BYTE* out, int bpp, DWORD keyColor,
                   const CRect& destRows, const CRect& sourceRows, int transparent,
                   const Kernels& kernels) {
-    const Key key = KeyOf(bpp, source, keyColor, transparent);
-    const veneer::combine::RowFn row = kernels.For(bpp);
     const std::size_t stride = static_cast<std::size_t>(background.GetStride());
     const std::size_t left = static_cast<std::size_t>(destRows.left) * bpp;
     const std::size_t right = static_cast<std::size_t>(destRows.right) * bpp;
-    const std::size_t sourceLeft = static_cast<std::size_t>(sourceRows.left) * bpp;
-    const std::size_t width = static_cast<std::size_t>(destRows.Width());
     const BYTE* under = background.GetBmpBitsAddress();
     const LONG height = background.GetHeight();
-    // Rows below and above the area are copied whole, each in one piece.
+    // Rows below and above the area are copied whole, each in one piece; beside it, the
+    // parts left and right of the area.
     std::memcpy(out, under, static_cast<std::size_t>(destRows.top) * stride);
     for (LONG y = destRows.top; y < destRows.bottom; ++y) {
         BYTE* o = out + static_cast<std::size_t>(y) * stride;
         const BYTE* u = under + static_cast<std::size_t>(y) * stride;
         std::memcpy(o, u, left);
-        row(o + left, u + left, RowAt(source, sourceRows.top + (y - destRows.top)) + sourceLeft,
-            width, key);
         std::memcpy(o + right, u + right, stride - right);
     }
     const std::size_t done = static_cast<std::size_t>(destRows.bottom) * stride;
     std::memcpy(out + done, under + done, static_cast<std::size_t>(height) * stride - done);
+    const std::size_t top = static_cast<std::size_t>(destRows.top) * stride + left;
+    const veneer::combine::Rows area{out + top,
+                                     stride,
+                                     under + top,
+                                     stride,
+                                     RowAt(source, sourceRows.top) +
+                                         static_cast<std::size_t>(sourceRows.left) * bpp,
+                                     static_cast<std::size_t>(source.GetStride()),
+                                     static_cast<std::size_t>(destRows.Width()),
+                                     static_cast<std::size_t>(destRows.Height())};
+    kernels.For(bpp)(area, KeyOf(bpp, source, keyColor, transparent));
     return DIBERR_NONE;
 }
 

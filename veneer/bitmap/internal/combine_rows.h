@@ -1,10 +1,15 @@
-// The composition's row kernels (internal): the plain one, which defines every byte, and the
+// The composition's kernels (internal): the plain one, which defines every byte, and the
 // table of every SIMD level's.
+//
+// A kernel composes a whole area, row after row, so that whatever it prepares from the key
+// (patterns, masks) is prepared once per call: a 32 x 32 sprite has rows of 96 bytes, and
+// setting up each of them cost as much as composing it.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "veneer/bitmap/internal/simd_dispatch.h"
 #include "veneer/platform/base/types.h"
@@ -18,10 +23,21 @@ struct Key {
     bool transparent;
 };
 
-// One row of the area: out = under where the source pixel is key-coloured and the key is in
-// use, else the source pixel. `out` may equal `under`; neither overlaps `src`.
-using Row = void(BYTE* out, const BYTE* under, const BYTE* src, std::size_t pixels, Key key);
-using RowFn = Row*;
+// Row r of an image in an area: its first pixel's address plus r times its stride.
+struct Rows {
+    BYTE* out;
+    std::size_t outStride;
+    const BYTE* under;
+    std::size_t underStride;
+    const BYTE* src;
+    std::size_t srcStride;
+    std::size_t pixels; // per row
+    std::size_t rows;
+};
+
+// The area: out = under where the source pixel is key-coloured and the key is in use, else
+// the source pixel. `out` may be `under` (same address, same stride); neither overlaps `src`.
+using Area = void(const Rows& area, Key key);
 
 template <int Bpp>
 std::uint32_t ReadPixel(const BYTE* p) {
@@ -31,12 +47,39 @@ std::uint32_t ReadPixel(const BYTE* p) {
     return v;
 }
 
+// Calls row(out, under, src) for each row of the area.
+template <typename Row>
+inline void EachRow(const Rows& a, Row&& row) {
+    BYTE* out = a.out;
+    const BYTE* under = a.under;
+    const BYTE* src = a.src;
+    for (std::size_t r = 0; r < a.rows;
+         ++r, out += a.outStride, under += a.underStride, src += a.srcStride)
+        row(out, under, src);
+}
+
 // With the key off every source pixel is taken, which is a plain copy: out never overlaps src.
-inline bool CopiedWhole(BYTE* out, const BYTE* src, std::size_t bytes, Key key) {
+template <int Bpp>
+inline bool CopiedWhole(const Rows& a, Key key) {
     if (key.transparent)
         return false;
-    std::memcpy(out, src, bytes);
+    EachRow(a, [n = a.pixels * Bpp](BYTE* out, const BYTE*, const BYTE* src) {
+        std::memcpy(out, src, n);
+    });
     return true;
+}
+
+inline std::uint64_t Load64(const BYTE* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+
+// Eight bytes as a word in the host's order: byte i of the array is byte i of memory.
+inline std::uint64_t Word(const BYTE (&bytes)[8]) {
+    std::uint64_t v;
+    std::memcpy(&v, bytes, 8);
+    return v;
 }
 
 // The key repeated over a 64-bit word in the pixels' stored byte order, so that a word read
@@ -46,9 +89,7 @@ std::uint64_t KeyLanes(std::uint32_t key) {
     BYTE bytes[8];
     for (int i = 0; i < 8; ++i)
         bytes[i] = static_cast<BYTE>(key >> (8 * (i % Bpp)));
-    std::uint64_t lanes;
-    std::memcpy(&lanes, bytes, 8);
-    return lanes;
+    return Word(bytes);
 }
 
 // All ones in each lane (of Bpp bytes, 1 or 2) of x that is zero, zero elsewhere: the low bits
@@ -63,52 +104,167 @@ std::uint64_t ZeroLanes(std::uint64_t x) {
     return ~((nonzero >> shift) * lane);
 }
 
-// Defines every byte of the composition. Pixels of one or two bytes are tested against the key
-// and blended a whole 64-bit word at a time, by masks, with no branch on a pixel's value; the
-// part of a row too short for a word goes pixel by pixel.
+// The plain kernels, which define every byte of the composition. A row is worked in words and
+// groups of pixels; the pixels too few for one go one at a time.
+//
+// One or two bytes per pixel: each 64-bit word is tested against the key and blended by
+// masks, with no branch on a pixel's value.
 template <int Bpp>
-void PlainRow(BYTE* out, const BYTE* under, const BYTE* src, std::size_t pixels, Key key) {
-    if (CopiedWhole(out, src, pixels * Bpp, key))
-        return;
-    std::size_t i = 0;
-    if constexpr (Bpp <= 2) {
-        const std::uint64_t lanes = KeyLanes<Bpp>(key.value);
+struct PlainKeyed {
+    static_assert(Bpp == 1 || Bpp == 2);
+    std::uint32_t key;
+    std::uint64_t lanes;
+    explicit PlainKeyed(std::uint32_t k) : key(k), lanes(KeyLanes<Bpp>(k)) {}
+
+    void Row(BYTE* out, const BYTE* under, const BYTE* src, std::size_t pixels) const {
+        std::size_t i = 0;
         for (; i + 8 / Bpp <= pixels; i += 8 / Bpp) {
-            std::uint64_t s, u;
-            std::memcpy(&s, src + i * Bpp, 8);
-            std::memcpy(&u, under + i * Bpp, 8);
+            const std::uint64_t s = Load64(src + i * Bpp), u = Load64(under + i * Bpp);
             const std::uint64_t o = s ^ ((s ^ u) & ZeroLanes<Bpp>(s ^ lanes));
             std::memcpy(out + i * Bpp, &o, 8);
         }
         for (; i < pixels; ++i) {
             const std::uint32_t s = ReadPixel<Bpp>(src + i * Bpp);
             const std::uint32_t u = ReadPixel<Bpp>(under + i * Bpp);
-            const std::uint32_t o = s == key.value ? u : s;
+            const std::uint32_t o = s == key ? u : s;
             for (int c = 0; c < Bpp; ++c)
                 out[i * Bpp + c] = static_cast<BYTE>(o >> (8 * c));
         }
-    } else {
-        // Three-byte pixels fit no word evenly; tested and blended as words they measured no
-        // faster than choosing each pixel's source, which is what this does.
-        for (; i < pixels; ++i, out += Bpp, under += Bpp, src += Bpp) {
-            const BYTE* from = ReadPixel<Bpp>(src) == key.value ? under : src;
-            for (int c = 0; c < Bpp; ++c)
-                out[c] = from[c];
+    }
+};
+
+// Eight bytes as a little-endian word (byte i in bits 8i..8i+7) on a host of either order.
+inline std::uint64_t LoadLE64(const BYTE* p) {
+    const std::uint64_t v = Load64(p);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    return __builtin_bswap64(v);
+#else
+    return v;
+#endif
+}
+
+inline void StoreLE64(BYTE* p, std::uint64_t v) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    v = __builtin_bswap64(v);
+#endif
+    std::memcpy(p, &v, 8);
+}
+
+// Three bytes per pixel fit no word evenly, so the row goes in groups of eight pixels, three
+// little-endian words. A pixel can be the key only where its first byte is, and the eight
+// first bytes of a group lie in distinct byte places of its three words (0, 3, 6 of the first;
+// 1, 4, 7 of the second; 2, 5 of the third), so one word tests them all. A group where none
+// matches is all source; those groups are gathered into runs and copied at memcpy's speed. A
+// group that is the key in every byte keeps what is under it. Only the groups where key and
+// picture meet are blended by a mask built pixel by pixel, without a branch. Sprites are the
+// key in broad areas, so the group tests predict well; on noise they cost their
+// mispredictions and give the same bytes.
+struct PlainKeyed24 {
+    std::uint32_t key;
+    std::uint64_t lanes[3];
+    std::uint64_t blue; // the key's first byte in every byte
+    // Where each word holds a pixel's first byte.
+    static constexpr std::uint64_t kFirst[3] = {0x00FF0000FF0000FFull, 0xFF0000FF0000FF00ull,
+                                                0x0000FF0000FF0000ull};
+    explicit PlainKeyed24(std::uint32_t k) : key(k), blue((k & 0xFF) * 0x0101010101010101ull) {
+        for (int w = 0; w < 3; ++w) {
+            lanes[w] = 0;
+            for (int b = 0; b < 8; ++b)
+                lanes[w] |= static_cast<std::uint64_t>(k >> (8 * ((8 * w + b) % 3)) & 0xFF)
+                            << (8 * b);
         }
     }
+
+    // Nonzero exactly when a byte of x is zero.
+    static std::uint64_t ZeroBytes(std::uint64_t x) {
+        return (x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull;
+    }
+
+    // All ones where the pixel (its 24 bits of key difference) is zero.
+    static std::uint64_t Is(std::uint64_t difference) {
+        return std::uint64_t{0} - static_cast<std::uint64_t>((difference & 0xFFFFFF) == 0);
+    }
+
+    // Eight pixels whose key differences are x0..x2: under where the pixel is the key.
+    static void Blend(BYTE* out, const BYTE* under, const BYTE* src, std::uint64_t x0,
+                      std::uint64_t x1, std::uint64_t x2) {
+        const std::uint64_t k0 = Is(x0), k1 = Is(x0 >> 24), k2 = Is(x0 >> 48 | x1 << 16);
+        const std::uint64_t k3 = Is(x1 >> 8), k4 = Is(x1 >> 32), k5 = Is(x1 >> 56 | x2 << 8);
+        const std::uint64_t k6 = Is(x2 >> 16), k7 = Is(x2 >> 40);
+        const std::uint64_t m[3] = {(k0 & 0x0000000000FFFFFFull) | (k1 & 0x0000FFFFFF000000ull) |
+                                        (k2 & 0xFFFF000000000000ull),
+                                    (k2 & 0x00000000000000FFull) | (k3 & 0x00000000FFFFFF00ull) |
+                                        (k4 & 0x00FFFFFF00000000ull) | (k5 & 0xFF00000000000000ull),
+                                    (k5 & 0x000000000000FFFFull) | (k6 & 0x000000FFFFFF0000ull) |
+                                        (k7 & 0xFFFFFF0000000000ull)};
+        for (int w = 0; w < 3; ++w) {
+            const std::uint64_t s = LoadLE64(src + 8 * w), u = LoadLE64(under + 8 * w);
+            StoreLE64(out + 8 * w, s ^ ((s ^ u) & m[w]));
+        }
+    }
+
+    void Pixels(BYTE* out, const BYTE* under, const BYTE* src, std::size_t n) const {
+        for (std::size_t i = 0; i < n; ++i, out += 3, under += 3, src += 3) {
+            const BYTE* from = ReadPixel<3>(src) == key ? under : src;
+            const BYTE b = from[0], g = from[1], r = from[2];
+            out[0] = b;
+            out[1] = g;
+            out[2] = r;
+        }
+    }
+
+    void Row(BYTE* out, const BYTE* under, const BYTE* src, std::size_t pixels) const {
+        std::size_t i = 0, run = 0; // [run, i): source pixels still to copy
+        const auto flush = [&] {
+            if (i > run)
+                std::memcpy(out + 3 * run, src + 3 * run, 3 * (i - run));
+        };
+        for (; i + 8 <= pixels; i += 8) {
+            const BYTE* s = src + 3 * i;
+            const std::uint64_t s0 = LoadLE64(s), s1 = LoadLE64(s + 8), s2 = LoadLE64(s + 16);
+            const std::uint64_t firsts =
+                ((s0 & kFirst[0]) | (s1 & kFirst[1]) | (s2 & kFirst[2])) ^ blue;
+            if (!ZeroBytes(firsts))
+                continue;
+            flush();
+            run = i + 8;
+            const std::uint64_t x0 = s0 ^ lanes[0], x1 = s1 ^ lanes[1], x2 = s2 ^ lanes[2];
+            if (!(x0 | x1 | x2)) {
+                if (out != under)
+                    std::memcpy(out + 3 * i, under + 3 * i, 24);
+            } else {
+                Blend(out + 3 * i, under + 3 * i, s, x0, x1, x2);
+            }
+        }
+        flush();
+        Pixels(out + 3 * i, under + 3 * i, src + 3 * i, pixels - i);
+    }
+};
+
+template <int Bpp>
+using Plain = std::conditional_t<Bpp == 3, PlainKeyed24, PlainKeyed<Bpp == 3 ? 1 : Bpp>>;
+
+template <int Bpp>
+void PlainArea(const Rows& a, Key key) {
+    if (CopiedWhole<Bpp>(a, key))
+        return;
+    const Plain<Bpp> k(key.value);
+    EachRow(a, [&](BYTE* out, const BYTE* under, const BYTE* src) {
+        k.Row(out, under, src, a.pixels);
+    });
 }
 
 // One kernel per pixel size, as the workers of each depth use them.
 struct Kernels {
-    simd::Kernel<Row> bpp1 = {};
-    simd::Kernel<Row> bpp2 = {};
-    simd::Kernel<Row> bpp3 = {};
+    simd::Kernel<Area> bpp1 = {};
+    simd::Kernel<Area> bpp2 = {};
+    simd::Kernel<Area> bpp3 = {};
     static constexpr auto kEntries = std::tuple{&Kernels::bpp1, &Kernels::bpp2, &Kernels::bpp3};
 
-    RowFn For(int bpp) const { return bpp == 1 ? bpp1.fn : bpp == 2 ? bpp2.fn : bpp3.fn; }
+    Area* For(int bpp) const { return bpp == 1 ? bpp1.fn : bpp == 2 ? bpp2.fn : bpp3.fn; }
 };
 
-// The plain level is PlainRow; the SIMD levels are defined beside their kernels.
+// The plain level is PlainArea; the SIMD levels are defined beside their kernels.
 extern const simd::Table<Kernels> kKernels;
 
 } // namespace veneer::combine

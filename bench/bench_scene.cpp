@@ -1,0 +1,111 @@
+#include "bench/bench_scene.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "bench/bench_skin.h"
+#include "veneer/platform/backend/headless/desktop.h"
+#include "veneer/platform/backend/internal/backend.h"
+
+namespace bench {
+
+unsigned short BenchFrame::GetDesignID() {
+    return kSkinDesign;
+}
+
+namespace {
+
+Scene* g_scene = nullptr;
+
+// The two skin files, written once per run into a directory removed at exit.
+bool SkinFiles(std::string (&paths)[2], std::string& why) {
+    static std::string dir;
+    if (dir.empty()) {
+        char name[] = "/tmp/veneer-bench-XXXXXX";
+        if (!mkdtemp(name)) {
+            why = "cannot make a scratch directory in /tmp";
+            return false;
+        }
+        dir = name;
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(dir, ec);
+        });
+        for (int look = 0; look < 2; ++look)
+            if (!WriteBenchSkin(dir + "/look" + std::to_string(look) + ".vmk", look, why))
+                return false;
+    }
+    for (int look = 0; look < 2; ++look)
+        paths[look] = dir + "/look" + std::to_string(look) + ".vmk";
+    return true;
+}
+
+} // namespace
+
+void PumpScene() {
+    if (!g_scene || !g_scene->x11) {
+        veneer::headless::Pump();
+        return;
+    }
+    // What the server has sent arrives within the short wait; the queue is then run dry.
+    for (int round = 0; round < 3; ++round) {
+        veneer::DispatchQueued();
+        veneer::CurrentBackend().WaitInput(5);
+    }
+    veneer::DispatchQueued();
+}
+
+Scene* GetScene(bool x11, std::string& why) {
+    if (g_scene && g_scene->x11 == x11 && ::IsWindow(g_scene->Window()))
+        return g_scene;
+    DropScene();
+    auto scene = std::make_unique<Scene>();
+    if (!SkinFiles(scene->paths, why))
+        return nullptr;
+    scene->x11 = x11;
+    if (x11) {
+        if (!veneer::SelectBackendByName("x11")) {
+            why = "the X11 backend cannot start";
+            return nullptr;
+        }
+        veneer::ResetWindowSystem();
+    } else {
+        veneer::headless::Reset(2048, 1200);
+    }
+    scene->app = std::make_unique<BenchApp>();
+    scene->app->path = scene->paths[0];
+    if (scene->app->LoadApp() != 1) {
+        why = "the library cannot load the bench skin";
+        return nullptr;
+    }
+    scene->frame = std::make_unique<BenchFrame>();
+    CRect rect(0, 0, 1, 1);
+    if (!scene->frame->Create("veneer-bench", WS_POPUP | WS_VISIBLE, rect, nullptr, 0)) {
+        why = "the bench skin's window cannot be made";
+        return nullptr;
+    }
+    g_scene = scene.release();
+    PumpScene();
+    CRect r;
+    ::GetWindowRect(g_scene->Window(), &r);
+    if (r.Width() != kSkinW || r.Height() != kSkinH) {
+        why = "the bench skin's window is not 1920 x 1080";
+        DropScene();
+        return nullptr;
+    }
+    return g_scene;
+}
+
+void DropScene() {
+    if (!g_scene)
+        return;
+    if (g_scene->frame && ::IsWindow(g_scene->Window()))
+        g_scene->frame->DestroyWindow();
+    delete g_scene;
+    g_scene = nullptr;
+}
+
+} // namespace bench

@@ -1,0 +1,197 @@
+// Presentation on X11, under an Xvfb the benchmark starts itself: the time from a damaged
+// rectangle of the bench skin's frame to the server having it (library: the backend's Present
+// of the rectangle, which composes the window's part and copies it into the shared image,
+// XShmPutImage, and an XSync round trip), against XShmPutImage of the same rectangle from the
+// same image alone, with the same round trip. with_paint adds the frame's own repaint of the
+// rectangle before it (InvalidateRect + UpdateWindow). Without Xvfb or MIT-SHM the group is
+// skipped and the reason printed.
+#include <benchmark/benchmark.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "bench/bench_images.h"
+#include "bench/bench_scene.h"
+#include "bench/bench_skin.h"
+#include "veneer/platform/backend/internal/backend.h"
+#include "veneer/platform/backend/x11/internal/x11.h"
+
+namespace {
+
+using namespace bench;
+
+// Xvfb on a display number it picks itself (-displayfd), so the run never touches the user's
+// display and never races another for a number; stopped when the program ends.
+class Xvfb {
+public:
+    bool Start(std::string& why) {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            why = "no pipe for Xvfb";
+            return false;
+        }
+        const std::string fd = std::to_string(fds[1]);
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "2048x1200x24",
+                   "-nolisten", "tcp", "-noreset", "+extension", "MIT-SHM",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        if (pid_ < 0) {
+            close(fds[0]);
+            why = "cannot fork for Xvfb";
+            return false;
+        }
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        while (poll(&p, 1, 10000) > 0) {
+            char c = 0;
+            if (read(fds[0], &c, 1) != 1 || c == '\n')
+                break;
+            number += c;
+        }
+        close(fds[0]);
+        if (number.empty()) {
+            why = "Xvfb did not start (is the xvfb package installed?)";
+            Stop();
+            return false;
+        }
+        display_ = ":" + number;
+        return true;
+    }
+    void Stop() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+        pid_ = -1;
+    }
+    const std::string& Display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+void Skipped(const std::string& why) {
+    std::string line = "present_x11: skipped: ";
+    line += why;
+    Note(line.c_str());
+}
+
+// The server, started on first use; empty with the reason when it cannot be.
+bool Server(std::string& why) {
+    static Xvfb server;
+    static int state = 0; // 0 not tried, 1 running, -1 failed
+    static std::string failure;
+    if (!state) {
+        state = server.Start(failure) ? 1 : -1;
+        if (state > 0) {
+            setenv("DISPLAY", server.Display().c_str(), 1);
+            // One skin pixel per device pixel, so both sides put the same bytes.
+            unsetenv("VENEER_SCALE");
+            std::atexit([] {
+                DropScene();
+                veneer::SelectBackendByName("headless");
+                server.Stop();
+            });
+        } else {
+            Skipped(failure);
+        }
+    }
+    why = failure;
+    return state > 0;
+}
+
+RECT Damage(int size) {
+    if (!size)
+        return RECT{0, 0, kSkinW, kSkinH};
+    // Over the first button and the background around it.
+    return RECT{kButtonX, kButtonY, kButtonX + size, kButtonY + size};
+}
+
+// The scene on X11 with its shared image ready; null after skipping the benchmark.
+Scene* X11Scene(benchmark::State& state) {
+    std::string why;
+    if (!Server(why)) {
+        state.SkipWithError(("skipped: " + why).c_str());
+        return nullptr;
+    }
+    Scene* scene = GetScene(true, why);
+    if (!scene) {
+        Skipped(why);
+        state.SkipWithError(("skipped: " + why).c_str());
+        return nullptr;
+    }
+    scene->frame->InvalidateRect(nullptr, FALSE);
+    scene->frame->UpdateWindow();
+    XSync(veneer::x11::X().dpy, False);
+    const veneer::x11::XWin* w = veneer::x11::Find(scene->Window());
+    if (!w || !w->mapped || !w->image.image || !w->image.shared) {
+        const std::string reason = "the X server offers no shared-memory image for the window";
+        Skipped(reason);
+        state.SkipWithError(("skipped: " + reason).c_str());
+        return nullptr;
+    }
+    return scene;
+}
+
+void Present(benchmark::State& state, int size, bool paint) {
+    Scene* scene = X11Scene(state);
+    if (!scene)
+        return;
+    const RECT r = Damage(size);
+    Display* dpy = veneer::x11::X().dpy;
+    const auto present = veneer::CurrentBackend().Present;
+    for (auto _ : state) {
+        if (paint) {
+            scene->frame->InvalidateRect(&r, FALSE);
+            scene->frame->UpdateWindow();
+        } else {
+            present(scene->Window(), r);
+        }
+        XSync(dpy, False);
+    }
+    state.SetBytesProcessed(state.iterations() * AreaBytes(r.right - r.left, r.bottom - r.top, 32));
+}
+
+void PutAlone(benchmark::State& state, int size) {
+    Scene* scene = X11Scene(state);
+    if (!scene)
+        return;
+    const RECT r = Damage(size);
+    veneer::x11::Connection& c = veneer::x11::X();
+    const veneer::x11::XWin* w = veneer::x11::Find(scene->Window());
+    for (auto _ : state) {
+        XShmPutImage(c.dpy, w->id, c.gc, w->image.image, r.left, r.top, r.left, r.top,
+                     static_cast<unsigned>(r.right - r.left),
+                     static_cast<unsigned>(r.bottom - r.top), False);
+        XSync(c.dpy, False);
+    }
+    state.SetBytesProcessed(state.iterations() * AreaBytes(r.right - r.left, r.bottom - r.top, 32));
+}
+
+int Register() {
+    for (int size : {32, 256, 0}) {
+        const std::string group =
+            "present_x11_" +
+            (size ? std::to_string(size) + "x" + std::to_string(size) : std::string("1920x1080"));
+        benchmark::RegisterBenchmark((group + "/library").c_str(), Present, size, false);
+        benchmark::RegisterBenchmark((group + "/with_paint").c_str(), Present, size, true);
+        benchmark::RegisterBenchmark((group + "/xshmputimage").c_str(), PutAlone, size);
+    }
+    return 0;
+}
+
+const int registered = Register();
+
+} // namespace
