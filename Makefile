@@ -4,7 +4,7 @@ PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_GEN := -G Ninja
 
-.PHONY: all bootstrap test demo bench fuzz-smoke soak install format clean
+.PHONY: all bootstrap test demo demo-x11 bench fuzz-smoke soak install format clean
 
 all: demo
 
@@ -21,20 +21,26 @@ test: bootstrap
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
-$(BUILD)/release/build.ninja:
-	cmake -S . -B $(BUILD)/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DVENEER_BUILD_TESTS=OFF
+RELEASE_OPTIONS := -DCMAKE_BUILD_TYPE=Release -DVENEER_BUILD_TESTS=OFF \
+  -DVENEER_BUILD_TOOLS=ON -DVENEER_BUILD_EXAMPLES=ON
 
-# The main job: draw a picture with the library, write it as a BMP, show what the toolkit
-# reads back from it, then put it in a shaped window on the headless desktop and save a
-# screenshot.
-demo: bootstrap $(BUILD)/release/build.ninja
-	cmake --build $(BUILD)/release -j $(JOBS) --target veneer-bmp veneer-demo-picture \
-	  veneer-window-demo
-	@mkdir -p $(BUILD)/demo
-	@$(BUILD)/release/examples/veneer-demo-picture $(BUILD)/demo/veneer-demo.bmp
-	@echo "veneer-bmp info reads it back:"
-	@$(BUILD)/release/tools/veneer-bmp info $(BUILD)/demo/veneer-demo.bmp
-	@$(BUILD)/release/examples/veneer-window-demo $(BUILD)/demo/veneer-window.png
+$(BUILD)/release/build.ninja:
+	cmake -S . -B $(BUILD)/release $(CMAKE_GEN) $(RELEASE_OPTIONS)
+
+# The main job: the demo player, its two skins drawn by the art program and compiled by
+# veneer-skin, played on the headless desktop by its script. Prints each message the
+# application receives and writes a screenshot after each step into $(BUILD)/demo.
+demo: bootstrap
+	cmake -S . -B $(BUILD)/release $(CMAKE_GEN) $(RELEASE_OPTIONS) > /dev/null
+	cmake --build $(BUILD)/release -j $(JOBS) --target veneer-demo
+	@rm -f $(BUILD)/demo/*.png
+	@$(BUILD)/release/examples/player/veneer-demo --script $(BUILD)/demo
+
+# The same player in real windows on $DISPLAY, for a person to use (VENEER_SCALE=2 doubles it).
+demo-x11: bootstrap
+	cmake -S . -B $(BUILD)/release $(CMAKE_GEN) $(RELEASE_OPTIONS) > /dev/null
+	cmake --build $(BUILD)/release -j $(JOBS) --target veneer-demo
+	VENEER_BACKEND=x11 $(BUILD)/release/examples/player/veneer-demo
 
 # Release build with the flags a user gets; prints each operation against its peers.
 BENCH_ARGS ?=
