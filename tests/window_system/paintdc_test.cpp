@@ -162,9 +162,12 @@ TEST_F(PaintDC, ADCThatOutlivesItsWindowStillDrawsIntoValidMemory) {
 TEST(Cursor, StandardArrowHasColourBitmapTipHotSpotAndElevenBlankRows) {
     HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
     ASSERT_NE(arrow, nullptr);
-    EXPECT_EQ(LoadCursorA(nullptr, MAKEINTRESOURCEA(32513)), nullptr);
-    const auto before = veneer::LiveGdiObjectCount();
+    // The other standard cursors are the desktop's own shapes, with no picture here.
     ICONINFO info{};
+    HCURSOR ibeam = LoadCursorA(nullptr, IDC_IBEAM);
+    ASSERT_NE(ibeam, nullptr);
+    EXPECT_FALSE(GetIconInfo(ibeam, &info));
+    const auto before = veneer::LiveGdiObjectCount();
     ASSERT_TRUE(GetIconInfo(arrow, &info));
     EXPECT_FALSE(info.fIcon);
     EXPECT_EQ(info.xHotspot, 0u);

@@ -1,8 +1,12 @@
 // What the window under a still cursor hears when windows change around it, and the cursor
 // shape each window asks for with WM_SETCURSOR.
+#include <algorithm>
+#include <vector>
+
 #include "wstest.h"
 
 #include "veneer/platform/gdi/region.h"
+#include "veneer/platform/winsys/sizing.h"
 
 namespace wstest {
 namespace {
@@ -206,6 +210,45 @@ TEST_F(Pointer, DefaultSetsTheClassCursorOverTheClientAndTheArrowElsewhere) {
         EXPECT_EQ(GetCursor(), c.expected) << c.at.x << "," << c.at.y;
     }
     EXPECT_EQ(J().Messages(child, {WM_SETCURSOR}).size(), 1u);
+}
+
+// Each standard cursor name is a cursor of its own; over a sizing edge the default handling
+// shows the double arrow along which that edge sizes.
+TEST_F(Pointer, SizingEdgesShowTheirSizingCursors) {
+    const LPCSTR names[] = {IDC_ARROW,    IDC_IBEAM,    IDC_WAIT,   IDC_CROSS,      IDC_UPARROW,
+                            IDC_SIZENWSE, IDC_SIZENESW, IDC_SIZEWE, IDC_SIZENS,     IDC_SIZEALL,
+                            IDC_NO,       IDC_HAND,     IDC_HELP,   IDC_APPSTARTING};
+    std::vector<HCURSOR> seen;
+    for (LPCSTR name : names) {
+        HCURSOR c = LoadCursorA(nullptr, name);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), c), 0);
+        seen.push_back(c);
+    }
+    EXPECT_EQ(LoadCursorA(nullptr, MAKEINTRESOURCEA(32517)), nullptr);
+    EXPECT_EQ(LoadCursorA(nullptr, "IDC_ARROW"), nullptr);
+
+    static LRESULT hit = HTCLIENT;
+    HWND w = Popup(0, 0, 100, 100);
+    J().overrides[w] = [](HWND, UINT m, WPARAM, LPARAM, LRESULT* r) {
+        *r = hit;
+        return m == WM_NCHITTEST;
+    };
+    const struct {
+        LRESULT hit;
+        LPCSTR cursor;
+    } cases[] = {
+        {HTLEFT, IDC_SIZEWE},       {HTRIGHT, IDC_SIZEWE},        {HTTOP, IDC_SIZENS},
+        {HTBOTTOM, IDC_SIZENS},     {HTTOPLEFT, IDC_SIZENWSE},    {HTBOTTOMRIGHT, IDC_SIZENWSE},
+        {HTTOPRIGHT, IDC_SIZENESW}, {HTBOTTOMLEFT, IDC_SIZENESW}, {HTCAPTION, IDC_ARROW}};
+    int x = 10;
+    for (const auto& c : cases) {
+        hit = c.hit;
+        SetCursor(nullptr);
+        MouseMove(x++, 50);
+        Pump();
+        EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, c.cursor)) << c.hit;
+    }
 }
 
 } // namespace

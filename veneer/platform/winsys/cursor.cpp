@@ -1,5 +1,8 @@
-// The standard arrow cursor.
+// The standard cursors. The arrow is the one with a picture of its own (the headless desktop
+// draws it); every standard cursor is a handle a backend shows as its desktop's own shape.
 #include "veneer/platform/winsys/internal/cursor.h"
+
+#include <cstdint>
 
 #include "veneer/platform/winsys/internal/wndcore.h"
 #include "veneer/platform/winsys/window.h"
@@ -11,6 +14,8 @@ struct HCURSOR__ {
 namespace {
 
 HCURSOR__ arrow{32512};
+HCURSOR__ standard[] = {{32513}, {32514}, {32515}, {32516}, {32642}, {32643}, {32644},
+                        {32645}, {32646}, {32648}, {32649}, {32650}, {32651}};
 HCURSOR current = &arrow;
 
 } // namespace
@@ -33,9 +38,13 @@ bool IsArrowCursor(HCURSOR cursor) {
 } // namespace veneer
 
 HCURSOR LoadCursorA(HINSTANCE, LPCSTR name) {
-    // Only the system's own arrow exists; modules hold no cursors.
+    // Only the system's standard cursors exist, by integer name; modules hold no cursors.
     if (name == IDC_ARROW)
         return &arrow;
+    const auto id = reinterpret_cast<std::uintptr_t>(name);
+    for (HCURSOR__& c : standard)
+        if (id == static_cast<std::uintptr_t>(c.id))
+            return &c;
     return nullptr;
 }
 

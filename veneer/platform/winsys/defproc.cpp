@@ -84,8 +84,29 @@ LRESULT MouseActivate(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     return top && Activatable(*top) ? MA_ACTIVATE : MA_NOACTIVATE;
 }
 
-// The class cursor over the client area, the arrow elsewhere; a parent answering TRUE has
-// set the cursor itself.
+// Over an edge or corner that sizes the window, the double arrow along which it sizes; the
+// arrow elsewhere outside the client area.
+LPCSTR SizingCursor(SHORT hit) {
+    switch (hit) {
+    case HTLEFT:
+    case HTRIGHT:
+        return IDC_SIZEWE;
+    case HTTOP:
+    case HTBOTTOM:
+        return IDC_SIZENS;
+    case HTTOPLEFT:
+    case HTBOTTOMRIGHT:
+        return IDC_SIZENWSE;
+    case HTTOPRIGHT:
+    case HTBOTTOMLEFT:
+        return IDC_SIZENESW;
+    default:
+        return IDC_ARROW;
+    }
+}
+
+// The class cursor over the client area, the sizing cursor over a sizing edge, the arrow
+// elsewhere; a parent answering TRUE has set the cursor itself.
 LRESULT SetCursorFor(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     Window* w = Find(hwnd);
     if (AskParent(*w, WM_SETCURSOR, wParam, lParam))
@@ -94,7 +115,7 @@ LRESULT SetCursorFor(HWND hwnd, WPARAM wParam, LPARAM lParam) {
         return FALSE;
     const auto hit = static_cast<SHORT>(LOWORD(lParam));
     if (hit != HTCLIENT)
-        SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+        SetCursor(LoadCursorA(nullptr, SizingCursor(hit)));
     else if (HCURSOR cursor = w->cls->desc.hCursor)
         SetCursor(cursor);
     // Not TRUE: a child asking through here still sets its own cursor after its parent.

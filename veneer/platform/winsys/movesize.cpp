@@ -2,8 +2,9 @@
 // press that started it until the button goes up, as a desktop moves a window dragged by its
 // caption and sizes one dragged by its border. The loop reads the input itself, so the press
 // and the drag may already be queued when it starts; it never waits for input that cannot
-// come.
+// come. A backend whose window manager moves and sizes windows may take a drag over instead.
 #include <algorithm>
+#include <cstdint>
 
 #include "veneer/platform/backend/internal/backend.h"
 #include "veneer/platform/winsys/internal/wndcore.h"
@@ -30,27 +31,104 @@ void PlaceAt(HWND hwnd, POINT screen) {
         SetWindowPos(hwnd, nullptr, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+bool LeftDown() {
+    return (S().keys[VK_LBUTTON] & 0x80) != 0;
+}
+
+enum class Ran { Message, Changed, Nothing, Quit };
+
+// Keeps the rest of the application running while a loop holds the mouse: one posted message,
+// paint or due timer, in the order the queue gives them. Input is the loop's: the queue would
+// make it a message for a window, so it is left queued. What the backend handed in meanwhile
+// (input, or a window manager's change the window answered) is the loop's to look at before
+// it waits (Changed). The quit request is left for the application's loop.
+Ran RunOneOther(HWND hwnd) {
+    State& s = S();
+    MSG m;
+    if (!s.posted.empty() && PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+        DispatchMessageA(&m);
+        return Ran::Message;
+    }
+    if (s.quit)
+        return Ran::Quit;
+    if (PeekMessageA(&m, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE) ||
+        PeekMessageA(&m, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE)) {
+        DispatchMessageA(&m);
+        return Ran::Message;
+    }
+    if (!Find(hwnd) || s.capture != hwnd || !s.input.empty() ||
+        TakeInputMessage(nullptr, 0, 0, false, &m))
+        return Ran::Changed;
+    return Ran::Nothing;
+}
+
+// Waits for the end of a drag handed to the window manager, which moves or sizes the window
+// meanwhile: the left button's release, reported by the backend once the window manager lets
+// the pointer go. The application keeps running, timers included, since a person may hold
+// the window for long. True when cancelled: the capture taken away.
+bool AwaitHandedOver(HWND hwnd) {
+    State& s = S();
+    for (;;) {
+        if (!Find(hwnd))
+            return false;
+        if (s.capture != hwnd) {
+            CancelMoveSize(hwnd);
+            return true;
+        }
+        PollInput();
+        InputEvent ev;
+        if (TakeLoopInput(&ev))
+            continue; // the window manager's drag: nothing in it is the window's
+        if (!LeftDown())
+            return false;
+        if (const Ran ran = RunOneOther(hwnd); ran != Ran::Nothing) {
+            if (ran == Ran::Quit)
+                return false;
+            continue;
+        }
+        DWORD timeout = kWaitForever;
+        if (DWORD due = 0; NextTimerDue(&due)) {
+            const auto left = static_cast<std::int32_t>(due - Now());
+            timeout = left > 0 ? static_cast<DWORD>(left) : 0;
+        }
+        if (!WaitInput(timeout))
+            return false;
+    }
+}
+
+// What a loop does: a move (edge 0) or a size by an edge or corner, within limits.
+struct Limits {
+    WPARAM edge;
+    SIZE min, max;
+};
+
 // Follows the mouse for a move or size loop begun with the capture on the window: calls
 // step with each new mouse position until the press ends (or, begun without a press, until
-// a click or Return). True when cancelled: Escape, or the capture taken away.
+// a click or Return). True when cancelled: Escape, or the capture taken away. A window
+// manager that moves and sizes windows itself takes a drag instead; the window then hears
+// only of its new place and size (no WM_MOVING or WM_SIZING to change them).
 template <class Step>
-bool FollowMouse(HWND hwnd, bool dragging, Step step) {
+bool FollowMouse(HWND hwnd, bool dragging, const Limits& limits, Step step) {
     State& s = S();
+    if (dragging && s.capture == hwnd && BeginMoveSize(hwnd, limits.edge, limits.min, limits.max))
+        return AwaitHandedOver(hwnd);
     for (;;) {
         if (!Find(hwnd))
             return false;
         if (s.capture != hwnd)
             return true; // someone else took the mouse
+        // Input that has arrived is the loop's, however a backend delivers it.
+        PollInput();
         InputEvent ev;
         if (!TakeLoopInput(&ev)) {
+            // The release reached a window all the same (read ahead by a handler): the drag
+            // is over.
+            if (dragging && !LeftDown())
+                return false;
             // The rest of the application keeps running: posted messages, paints, due timers.
-            MSG m;
-            if (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-                if (m.message == WM_QUIT) {
-                    PostQuitMessage(static_cast<int>(m.wParam)); // for the application's loop
+            if (const Ran ran = RunOneOther(hwnd); ran != Ran::Nothing) {
+                if (ran == Ran::Quit)
                     return false;
-                }
-                DispatchMessageA(&m);
                 continue;
             }
             // Input only: the clock does not run on to a timer while the mouse is held.
@@ -115,9 +193,6 @@ void RunMoveLoop(HWND hwnd) {
     Window* w = Find(hwnd);
     if (!w || !ReallyVisible(*w) || (w->style & WS_MINIMIZE) || s.moving)
         return;
-    // Backend hand-off: a backend whose window manager moves windows takes the move here,
-    // in place of the loop below.
-
     // Begun by a press, the move lasts while the button is held and follows the mouse from
     // the press, however the request came (sent, posted, after reading ahead); begun
     // otherwise, it follows from where the mouse was and lasts until a click or Return.
@@ -128,7 +203,8 @@ void RunMoveLoop(HWND hwnd) {
     s.moving = hwnd;
     SetCapture(hwnd);
     Send(hwnd, WM_ENTERSIZEMOVE, 0, 0);
-    const bool cancelled = FollowMouse(hwnd, dragging, [&](POINT pt) {
+    const Limits keep{0, {1, 1}, {kMaxTrackSize, kMaxTrackSize}};
+    const bool cancelled = FollowMouse(hwnd, dragging, keep, [&](POINT pt) {
         RECT r = from;
         OffsetRect(&r, pt.x - start.x, pt.y - start.y);
         RECT now;
@@ -176,7 +252,8 @@ void RunSizeLoop(HWND hwnd, WPARAM edge) {
     s.moving = hwnd;
     SetCapture(hwnd);
     Send(hwnd, WM_ENTERSIZEMOVE, 0, 0);
-    const bool cancelled = FollowMouse(hwnd, dragging, [&](POINT pt) {
+    const Limits keep{edge, {minW, minH}, {maxW, maxH}};
+    const bool cancelled = FollowMouse(hwnd, dragging, keep, [&](POINT pt) {
         RECT r = from;
         Stretch(&r.left, &r.right, horz, pt.x - start.x, minW, maxW);
         Stretch(&r.top, &r.bottom, vert, pt.y - start.y, minH, maxH);
@@ -198,3 +275,18 @@ void RunSizeLoop(HWND hwnd, WPARAM edge) {
 }
 
 } // namespace veneer::core
+
+using namespace veneer::core;
+
+namespace veneer {
+
+void InputWindowResized(HWND topLevel, const RECT& rect) {
+    Window* w = Find(topLevel);
+    if (!w || w->parent || rect.right < rect.left || rect.bottom < rect.top ||
+        EqualRect(&rect, &w->rect))
+        return;
+    SetWindowPos(topLevel, nullptr, rect.left, rect.top, rect.right - rect.left,
+                 rect.bottom - rect.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+} // namespace veneer

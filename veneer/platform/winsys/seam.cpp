@@ -135,6 +135,15 @@ void NotifyCursor(HCURSOR cursor) {
     Tell(&Backend::CursorChanged, cursor);
 }
 
+bool BeginMoveSize(HWND top, WPARAM edge, SIZE minSize, SIZE maxSize) {
+    const auto begin = CurrentBackend().BeginMoveSize;
+    return TopLevelRecord(top) && begin && begin(top, edge, minSize, maxSize);
+}
+
+void CancelMoveSize(HWND top) {
+    Tell(&Backend::CancelMoveSize, top);
+}
+
 void NotifyPresent(HWND hwnd, const RECT& dirtyClient) {
     const Window* w = Find(hwnd);
     const Window* t = Find(TopLevelOf(hwnd));

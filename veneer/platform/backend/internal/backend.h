@@ -80,6 +80,19 @@ struct Backend {
     // Where the pointer is now, asked of the display (skin pixels); false when the backend
     // cannot tell, and the core answers from the last input it saw.
     bool (*CursorPos)(POINT* at) = nullptr;
+
+    // The user began to move a top-level window (edge 0) or to size it by an edge or corner
+    // (edge WMSZ_LEFT ... WMSZ_BOTTOMRIGHT) with the left button, which is still down and
+    // the capture's. A backend whose window manager moves and sizes windows hands the drag
+    // over and returns true; the core then runs no loop of its own but waits, the
+    // application running, until the backend reports the left button's release, and learns
+    // the window's place and size through InputWindowResized as the window manager changes
+    // them. minSize and maxSize are the window's limits for a size. False: the core's own
+    // loop follows the mouse.
+    bool (*BeginMoveSize)(HWND topLevel, WPARAM edge, SIZE minSize, SIZE maxSize) = nullptr;
+    // The core ended a drag it handed over before the button came up (the capture was taken
+    // away): the window manager puts the window back and lets the pointer go.
+    void (*CancelMoveSize)(HWND topLevel) = nullptr;
 };
 
 // The running backend. The first use chooses it by VENEER_BACKEND (the default, headless,
@@ -110,6 +123,9 @@ void InputMouseWheel(int delta);
 void InputWindowPlaced(HWND topLevel, POINT topLeft);
 void InputActivate(HWND topLevel, bool active);
 void InputCloseRequest(HWND topLevel);
+// A window manager gave a top-level window a new place, size or both (screen coordinates) as
+// one change: the window gets WM_MOVE, WM_SIZE or both, once.
+void InputWindowResized(HWND topLevel, const RECT& rect);
 
 // What a backend presents.
 struct TopLevelInfo {

@@ -1,8 +1,8 @@
 // The X11 backend: real windows on an X server. This file opens the connection and answers
-// the clock and the screen; x11_windows.cpp carries windows and pictures to the server and
-// x11_input.cpp carries its events back.
+// the clock and the screen; x11_windows.cpp carries windows and pictures to the server,
+// x11_input.cpp carries its events back, x11_cursor.cpp shows the cursor and x11_movesize.cpp
+// hands moves and sizes to the window manager.
 #include <X11/Xatom.h>
-#include <X11/cursorfont.h>
 #include <X11/extensions/shape.h>
 
 #include <cstdio>
@@ -12,6 +12,7 @@
 
 #include "veneer/platform/backend/internal/backend.h"
 #include "veneer/platform/backend/x11/internal/x11.h"
+#include "veneer/platform/winsys/window.h"
 
 namespace veneer::x11 {
 
@@ -110,17 +111,19 @@ bool Open() {
                            "_NET_WM_WINDOW_TYPE",
                            "_NET_WM_WINDOW_TYPE_TOOLTIP",
                            "_NET_WM_WINDOW_TYPE_NORMAL",
-                           "_NET_ACTIVE_WINDOW"};
+                           "_NET_ACTIVE_WINDOW",
+                           "_NET_SUPPORTED",
+                           "_NET_SUPPORTING_WM_CHECK"};
     Atom atoms[sizeof names / sizeof names[0]];
     XInternAtoms(c.dpy, const_cast<char**>(names), sizeof names / sizeof names[0], False, atoms);
-    c.atoms = Atoms{atoms[0], atoms[1], atoms[2], atoms[3], atoms[4], atoms[5],
-                    atoms[6], atoms[7], atoms[8], atoms[9], atoms[10]};
-    c.arrow = XCreateFontCursor(c.dpy, XC_left_ptr);
+    c.atoms = Atoms{atoms[0], atoms[1], atoms[2], atoms[3],  atoms[4],  atoms[5], atoms[6],
+                    atoms[7], atoms[8], atoms[9], atoms[10], atoms[11], atoms[12]};
     static char empty[1] = {0};
     Pixmap blank = XCreateBitmapFromData(c.dpy, c.root, empty, 1, 1);
     XColor black{};
     c.hidden = XCreatePixmapCursor(c.dpy, blank, blank, &black, &black, 0, 0);
     XFreePixmap(c.dpy, blank);
+    c.cursor = CursorFor(LoadCursorA(nullptr, IDC_ARROW));
     c.startMs = MonotonicMs();
     return true;
 }
@@ -130,7 +133,7 @@ void Close() {
     if (!c.dpy)
         return;
     DestroyEveryWindow();
-    XFreeCursor(c.dpy, c.arrow);
+    FreeCursors();
     XFreeCursor(c.dpy, c.hidden);
     XFreeGC(c.dpy, c.gc);
     XCloseDisplay(c.dpy);
@@ -200,6 +203,8 @@ extern const Backend kX11Backend = {
     .CaptureChanged = x11::CaptureChanged,
     .CursorChanged = x11::CursorChanged,
     .CursorPos = x11::CursorPos,
+    .BeginMoveSize = x11::BeginMoveSize,
+    .CancelMoveSize = x11::CancelMoveSize,
 };
 
 } // namespace veneer

@@ -17,6 +17,8 @@
 namespace veneer::x11 {
 namespace {
 
+constexpr DWORD kDragCheckMs = 50;
+
 // The virtual key of a key symbol; 0 for keys the library has no code for.
 UINT VirtualKey(KeySym sym) {
     if (sym >= XK_a && sym <= XK_z)
@@ -82,10 +84,44 @@ POINT Skin(int rootX, int rootY) {
     return POINT{div(rootX), div(rootY)};
 }
 
-void Pointer(int rootX, int rootY) {
-    const POINT p = Skin(rootX, rootY);
-    X().pointer = p;
-    InputMouseMove(p.x, p.y);
+// Where a window manager's frame, or no frame, puts the window on the screen now.
+POINT ScreenPlace(const XWin& w) {
+    Connection& c = X();
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(c.dpy, w.id, c.root, 0, 0, &x, &y, &child);
+    return Skin(x, y);
+}
+
+// The window's place and size as the server reports them.
+void Configured(const XConfigureEvent& e) {
+    Connection& c = X();
+    XWin* w = FindById(e.window);
+    if (!w || w->tool)
+        return;
+    // Reports from before the library's latest request tell of a place the window is leaving;
+    // taken as the window manager's, they would pull it back.
+    if (e.serial < w->configured)
+        return;
+    const int s = c.scale;
+    const LONG width = std::max(1, e.width / s), height = std::max(1, e.height / s);
+    // A window manager tells a framed window where it stands on the screen with a synthetic
+    // event in root coordinates; the real events of a framed window are relative to its frame
+    // and give only the size (while the frame is still being placed, not even that for sure).
+    POINT at{w->server.left, w->server.top};
+    if (!w->framed || e.send_event) {
+        at = Skin(e.x, e.y);
+    } else if (width != w->server.right - w->server.left ||
+               height != w->server.bottom - w->server.top) {
+        // Sized by the window manager, perhaps by its left or top edge.
+        at = ScreenPlace(*w);
+    }
+    const RECT now{at.x, at.y, at.x + width, at.y + height};
+    if (EqualRect(&now, &w->server))
+        return;
+    w->server = now;
+    if (!EqualRect(&now, &w->rect))
+        InputWindowResized(w->hwnd, now);
 }
 
 void Handle(XEvent& e) {
@@ -95,13 +131,32 @@ void Handle(XEvent& e) {
         // Only the latest place of a run of moves matters.
         while (XCheckTypedEvent(c.dpy, MotionNotify, &e)) {
         }
+        if (c.drag)
+            DragEvent(e.xmotion.state, false, e.xmotion.x_root, e.xmotion.y_root);
         Pointer(e.xmotion.x_root, e.xmotion.y_root);
         break;
     }
+    case EnterNotify:
+    case LeaveNotify:
+        // The pointer went where no event of ours followed it.
+        c.pointerKnown = false;
+        // The window manager letting go of the pointer shows here first.
+        if (c.drag)
+            DragEvent(e.xcrossing.state, false, e.xcrossing.x_root, e.xcrossing.y_root);
+        break;
     case ButtonPress:
     case ButtonRelease: {
+        if (c.drag && e.xbutton.button == Button1) {
+            DragEvent(e.type == ButtonRelease ? 0u : Button1Mask, e.type == ButtonRelease,
+                      e.xbutton.x_root, e.xbutton.y_root);
+            break;
+        }
         Pointer(e.xbutton.x_root, e.xbutton.y_root);
         const bool down = e.type == ButtonPress;
+        if (down && e.xbutton.button == Button1) {
+            c.pressX = e.xbutton.x_root;
+            c.pressY = e.xbutton.y_root;
+        }
         switch (e.xbutton.button) {
         case Button1:
             InputMouseButton(VK_LBUTTON, down);
@@ -159,23 +214,9 @@ void Handle(XEvent& e) {
         if (XWin* w = FindById(e.xreparent.window))
             w->framed = e.xreparent.parent != c.root;
         break;
-    case ConfigureNotify: {
-        XWin* w = FindById(e.xconfigure.window);
-        if (!w || w->tool)
-            break;
-        // Where the window stands on the screen: a window manager tells a framed window with a
-        // synthetic event in root coordinates; the real events of a framed window are relative
-        // to its frame and, while the frame is still being placed, say nothing about the screen.
-        if (w->framed && !e.xconfigure.send_event)
-            break;
-        const POINT at = Skin(e.xconfigure.x, e.xconfigure.y);
-        if (at.x != w->rect.left || at.y != w->rect.top) {
-            const LONG width = w->rect.right - w->rect.left, height = w->rect.bottom - w->rect.top;
-            w->rect = RECT{at.x, at.y, at.x + width, at.y + height};
-            InputWindowPlaced(w->hwnd, POINT{at.x, at.y});
-        }
+    case ConfigureNotify:
+        Configured(e.xconfigure);
         break;
-    }
     case FocusIn:
         if (XWin* w = FindById(e.xfocus.window); w && e.xfocus.mode == NotifyNormal)
             InputActivate(w->hwnd, true);
@@ -197,6 +238,17 @@ void Handle(XEvent& e) {
 }
 
 } // namespace
+
+void Pointer(int rootX, int rootY) {
+    Connection& c = X();
+    const POINT p = Skin(rootX, rootY);
+    // A press or release where the pointer already is moves nothing, as on any desktop.
+    if (c.pointerKnown && p.x == c.pointer.x && p.y == c.pointer.y)
+        return;
+    c.pointer = p;
+    c.pointerKnown = true;
+    InputMouseMove(p.x, p.y);
+}
 
 bool CursorPos(POINT* at) {
     Connection& c = X();
@@ -223,6 +275,10 @@ bool WaitInput(DWORD timeoutMs) {
     XFlush(c.dpy);
     if (!XPending(c.dpy)) {
         pollfd fd{ConnectionNumber(c.dpy), POLLIN, 0};
+        // While the window manager drags a window, the release may reach no window of ours:
+        // the pointer is looked at every little while.
+        if (c.drag)
+            timeoutMs = std::min<DWORD>(timeoutMs, kDragCheckMs);
         const int wait = timeoutMs == kWaitForever
                              ? -1
                              : static_cast<int>(std::min<DWORD>(timeoutMs, 0x7FFFFFFF));
@@ -234,6 +290,8 @@ bool WaitInput(DWORD timeoutMs) {
         }
     }
     PollInput();
+    if (c.drag)
+        CheckDrag();
     return true;
 }
 

@@ -114,6 +114,8 @@ PixelFormat FormatOf(const Visual* v) {
 void Apply(XWin& w) {
     Connection& c = X();
     const int s = c.scale;
+    w.configured = NextRequest(c.dpy);
+    w.server = w.rect;
     XMoveResizeWindow(c.dpy, w.id, w.rect.left * s, w.rect.top * s,
                       std::max<int>(1, (w.rect.right - w.rect.left) * s),
                       std::max<int>(1, (w.rect.bottom - w.rect.top) * s));
@@ -130,11 +132,7 @@ void Decorate(XWin& w, const char* title) {
     XChangeProperty(c.dpy, w.id, c.atoms.motifHints, c.atoms.motifHints, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(&motif), 5);
     XSetWMProtocols(c.dpy, w.id, &c.atoms.wmDelete, 1);
-    XSizeHints hints{};
-    hints.flags = USPosition | PPosition;
-    hints.x = w.rect.left * c.scale;
-    hints.y = w.rect.top * c.scale;
-    XSetWMNormalHints(c.dpy, w.id, &hints);
+    SetNormalHints(w);
     XClassHint cls{const_cast<char*>("veneer"), const_cast<char*>("Veneer")};
     XSetClassHint(c.dpy, w.id, &cls);
     Atom type = w.tool ? c.atoms.netTypeTooltip : c.atoms.netTypeNormal;
@@ -145,6 +143,31 @@ void Decorate(XWin& w, const char* title) {
 
 } // namespace
 
+void SetNormalHints(XWin& w) {
+    Connection& c = X();
+    const int s = c.scale;
+    XSizeHints hints{};
+    hints.flags = USPosition | PPosition;
+    hints.x = w.rect.left * s;
+    hints.y = w.rect.top * s;
+    // A window manager sizing the window keeps to whole skin pixels.
+    if (s > 1) {
+        hints.flags |= PResizeInc | PBaseSize;
+        hints.width_inc = hints.height_inc = s;
+    }
+    if (w.minSize.cx > 0 && w.minSize.cy > 0) {
+        hints.flags |= PMinSize;
+        hints.min_width = w.minSize.cx * s;
+        hints.min_height = w.minSize.cy * s;
+    }
+    if (w.maxSize.cx > 0 && w.maxSize.cy > 0) {
+        hints.flags |= PMaxSize;
+        hints.max_width = static_cast<int>(std::min<long>(w.maxSize.cx * long{s}, 0x7FFF));
+        hints.max_height = static_cast<int>(std::min<long>(w.maxSize.cy * long{s}, 0x7FFF));
+    }
+    XSetWMNormalHints(c.dpy, w.id, &hints);
+}
+
 void WindowCreated(HWND hwnd) {
     Connection& c = X();
     TopLevelInfo info{};
@@ -152,7 +175,7 @@ void WindowCreated(HWND hwnd) {
         return;
     auto w = std::make_unique<XWin>();
     w->hwnd = hwnd;
-    w->rect = info.rect;
+    w->rect = w->server = info.rect;
     w->tool = (GetWindowLongA(hwnd, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) != 0;
     XSetWindowAttributes a{};
     a.background_pixmap = None;
@@ -160,7 +183,7 @@ void WindowCreated(HWND hwnd) {
     a.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
                    KeyPressMask | KeyReleaseMask | StructureNotifyMask | FocusChangeMask |
                    EnterWindowMask | LeaveWindowMask;
-    a.cursor = c.arrow;
+    a.cursor = c.cursor; // a hidden cursor stays hidden over new windows
     const int s = c.scale;
     w->id = XCreateWindow(c.dpy, c.root, info.rect.left * s, info.rect.top * s,
                           std::max<int>(1, (info.rect.right - info.rect.left) * s),
@@ -187,6 +210,9 @@ void WindowDestroyed(HWND hwnd) {
         XUngrabPointer(c.dpy, CurrentTime);
         c.grab = nullptr;
     }
+    if (c.drag == hwnd)
+        c.drag = nullptr;   // the window manager lets go of a window that is gone
+    c.pointerKnown = false; // the pointer may have been over it, and no event says so
     FreeImage(w->image);
     XDestroyWindow(c.dpy, w->id);
     XFlush(c.dpy);
@@ -209,7 +235,10 @@ void WindowMoved(HWND hwnd, const RECT& rect) {
     const bool resized = rect.right - rect.left != w->rect.right - w->rect.left ||
                          rect.bottom - rect.top != w->rect.bottom - w->rect.top;
     w->rect = rect;
-    Apply(*w);
+    // What the server reported is not asked of it again: answering a window manager's change
+    // with a request of our own would fight the window manager's next one.
+    if (!EqualRect(&rect, &w->server))
+        Apply(*w);
     if (resized)
         ShapeChanged(hwnd);
     XFlush(X().dpy);
@@ -229,6 +258,7 @@ void WindowShown(HWND hwnd, bool shown) {
         Present(hwnd, whole);
     } else {
         XUnmapWindow(c.dpy, w->id);
+        c.pointerKnown = false;
     }
     XFlush(c.dpy);
 }
@@ -306,12 +336,21 @@ void Put(XWin& w, const RECT& rect) {
     if (!w.image.image)
         return;
     XImage* img = w.image.image;
+    // The completion event of the last put, read with the other events, usually says the
+    // server is done with the memory; only when it has not come yet is a round trip paid.
+    if (w.image.shared && w.image.putSerial && LastKnownRequestProcessed(c.dpy) < w.image.putSerial)
+        XSync(c.dpy, False);
     static const PixelFormat format = FormatOf(c.visual);
     for (int y = top; y < bottom; ++y) {
         const std::uint32_t* src = w.picture.Row(y);
         for (int dy = 0; dy < s; ++dy) {
             auto* dst = reinterpret_cast<std::uint32_t*>(
                 img->data + static_cast<size_t>(y * s + dy) * img->bytes_per_line);
+            // On a direct visual at scale 1 the picture's pixels are the image's: one copy.
+            if (format.direct && s == 1) {
+                std::memcpy(dst + left, src + left, static_cast<size_t>(right - left) * 4);
+                continue;
+            }
             for (int x = left; x < right; ++x) {
                 std::uint32_t p = src[x];
                 if (!format.direct)
@@ -322,11 +361,12 @@ void Put(XWin& w, const RECT& rect) {
             }
         }
     }
-    if (w.image.shared)
+    if (w.image.shared) {
+        w.image.putSerial = NextRequest(c.dpy);
         XShmPutImage(c.dpy, w.id, c.gc, img, left * s, top * s, left * s, top * s,
                      static_cast<unsigned>((right - left) * s),
-                     static_cast<unsigned>((bottom - top) * s), False);
-    else
+                     static_cast<unsigned>((bottom - top) * s), True);
+    } else
         XPutImage(c.dpy, w.id, c.gc, img, left * s, top * s, left * s, top * s,
                   static_cast<unsigned>((right - left) * s),
                   static_cast<unsigned>((bottom - top) * s));
@@ -351,20 +391,12 @@ void CaptureChanged(HWND hwnd) {
         c.grab = nullptr;
     }
     XWin* w = Find(hwnd);
-    if (w && w->mapped) {
-        XGrabPointer(c.dpy, w->id, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
-                     GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+    // While the window manager drags a window the pointer is its own.
+    if (w && w->mapped && !c.drag) {
+        XGrabPointer(c.dpy, w->id, False, kGrabEvents, GrabModeAsync, GrabModeAsync, None, None,
+                     CurrentTime);
         c.grab = hwnd;
     }
-    XFlush(c.dpy);
-}
-
-void CursorChanged(HCURSOR cursor) {
-    Connection& c = X();
-    // The library's only cursor shape is the arrow; a null cursor hides the pointer.
-    const Cursor shape = cursor ? c.arrow : c.hidden;
-    for (auto& [h, w] : c.byHandle)
-        XDefineCursor(c.dpy, w->id, shape);
     XFlush(c.dpy);
 }
 

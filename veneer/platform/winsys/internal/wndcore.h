@@ -212,6 +212,8 @@ void RunMoveLoop(HWND hwnd);
 // The interactive size: the edge or corner named by a WMSZ_ code (none: the bottom-right
 // corner) follows the mouse, within the limits the window reports in WM_GETMINMAXINFO; the
 // window answers WM_SIZING for every step. Escape or a lost capture puts the window back.
+// Either loop begun by a press goes to the backend's window manager when it takes it
+// (BeginMoveSize below): no steps are asked then, only the new place and size told.
 void RunSizeLoop(HWND hwnd, WPARAM edge);
 
 // Notices to the backend. Those about a window go to it for top-level windows only; a change
@@ -228,6 +230,10 @@ void NotifyActivated(HWND top);
 // The grab follows the capture's top-level window (null: released).
 void NotifyCapture(HWND holder);
 void NotifyCursor(HCURSOR cursor);
+// Hands a move (edge 0) or size begun by the left button to the backend's window manager;
+// false when the core's own loop is to run. CancelMoveSize ends a drag handed over.
+bool BeginMoveSize(HWND top, WPARAM edge, SIZE minSize, SIZE maxSize);
+void CancelMoveSize(HWND top);
 void NotifyPresent(HWND hwnd, const RECT& dirtyClient);
 // Presents the windows drawn on outside painting.
 void FlushDrawn();

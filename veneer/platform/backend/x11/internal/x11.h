@@ -11,6 +11,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "veneer/platform/base/geometry.h"
 #include "veneer/platform/base/types.h"
 #include "veneer/platform/gdi/surface.h"
 
@@ -23,6 +24,9 @@ struct Image {
     bool shared = false;
     int width = 0;
     int height = 0;
+    // The request that last put the shared image: until the server has processed it, it may
+    // still be reading the memory, which must not be written.
+    unsigned long putSerial = 0;
 };
 
 struct XWin {
@@ -31,15 +35,25 @@ struct XWin {
     bool mapped = false;
     bool tool = false;   // override-redirect: tooltips and other tool windows
     bool framed = false; // reparented into a window manager's frame
-    RECT rect{};         // skin pixels, screen coordinates, as last told to the server
-    Surface picture;     // the window as composed, skin pixels
-    Image image;         // device pixels
+    RECT rect{};         // skin pixels, screen coordinates, as the core has it
+    RECT server{};       // the same, as last told to the server or reported by it
+    // The first request serial after the last place or size asked of the server: reports
+    // made before it tell of a place the window is leaving.
+    unsigned long configured = 0;
+    // The limits a size handed to the window manager keeps (skin pixels; 0: none).
+    SIZE minSize{}, maxSize{};
+    Surface picture; // the window as composed, skin pixels
+    Image image;     // device pixels
 };
 
 struct Atoms {
     Atom wmProtocols, wmDelete, motifHints, netWmName, utf8, netWorkArea, netMoveResize,
-        netWmWindowType, netTypeTooltip, netTypeNormal, netActiveWindow;
+        netWmWindowType, netTypeTooltip, netTypeNormal, netActiveWindow, netSupported,
+        netSupportingWmCheck;
 };
+
+// What a pointer grab for the capture reports.
+constexpr unsigned kGrabEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
 
 struct Connection {
     ::Display* dpy = nullptr;
@@ -52,14 +66,23 @@ struct Connection {
     bool shm = false;
     bool shape = false;
     Atoms atoms{};
-    Cursor arrow = 0, hidden = 0;
+    Cursor hidden = 0;
+    // The cursor the application set, as the X cursor every window of ours shows.
+    Cursor cursor = 0;
+    // Cursors made from the cursor font, by shape.
+    std::unordered_map<unsigned, Cursor> fontCursors;
     std::unordered_map<HWND, std::unique_ptr<XWin>> byHandle;
     std::unordered_map<Window, XWin*> byId;
     // Time base of Now(): the monotonic clock when the backend opened.
     std::uint64_t startMs = 0;
     HWND grab = nullptr;
-    // Where the server last put the pointer, skin pixels.
+    // Where the pointer was last handed to the core, skin pixels (once known).
     POINT pointer{};
+    bool pointerKnown = false;
+    // Where the left button last went down, device pixels of the root window.
+    int pressX = 0, pressY = 0;
+    // The window whose move or size the window manager has, until the button comes up.
+    HWND drag = nullptr;
 };
 
 Connection& X();
@@ -89,5 +112,28 @@ void Put(XWin& w, const RECT& rect);
 bool WaitInput(DWORD timeoutMs);
 void PollInput();
 bool CursorPos(POINT* at);
+// Hands the pointer at (rootX, rootY) (device pixels) to the core, unless it is there already.
+void Pointer(int rootX, int rootY);
+
+// The window manager's moves and sizes (x11_movesize.cpp).
+bool BeginMoveSize(HWND hwnd, WPARAM edge, SIZE minSize, SIZE maxSize);
+void CancelMoveSize(HWND hwnd);
+// An event or a look at the pointer showed the left button up (button state as X reports it)
+// during a drag the window manager has: the drag ends and the core gets the release. A
+// release delivered to the window itself (released) means the window manager never had the
+// button, and is told to stop.
+void DragEvent(unsigned state, bool released, int rootX, int rootY);
+// Asks the server whether the button of a drag the window manager has is still down.
+void CheckDrag();
+// The window's size hints: where the library places it, its size limits, and the scale's
+// steps.
+void SetNormalHints(XWin& w);
+
+// Cursors (x11_cursor.cpp): the X cursor showing an application's cursor (the hidden one for
+// null), and the cursor-font shape of a cursor the window system hands out (the arrow's
+// for any it does not know).
+Cursor CursorFor(HCURSOR cursor);
+unsigned CursorFontShape(HCURSOR cursor);
+void FreeCursors();
 
 } // namespace veneer::x11

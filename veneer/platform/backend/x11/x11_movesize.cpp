@@ -1,0 +1,143 @@
+// The X11 backend's moves and sizes by the window manager: a drag the core would follow
+// itself goes to a window manager that offers _NET_WM_MOVERESIZE, so that the desktop's own
+// rules (snapping, edges, other screens) apply. The window manager moves the window and says
+// so with configure events; the core hears of the drag's end as the left button's release.
+//
+// The window manager takes the pointer once it reads the request; until then the press is
+// ours. So a release that reaches one of our windows means the window manager never had the
+// button, and it is told to stop. Otherwise the button's state in the events that follow the
+// window manager's grab (or, when the pointer ended over no window of ours, a look at the
+// pointer) shows when the drag is over.
+#include <X11/Xatom.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "veneer/platform/backend/internal/backend.h"
+#include "veneer/platform/backend/x11/internal/x11.h"
+#include "veneer/platform/winsys/messages.h"
+#include "veneer/platform/winsys/sizing.h"
+
+namespace veneer::x11 {
+namespace {
+
+// _NET_WM_MOVERESIZE's directions.
+constexpr long kMove = 8;
+constexpr long kCancel = 11;
+// The direction for each WMSZ_* edge (0: a move).
+constexpr long kDirection[] = {kMove, 7, 3, 1, 0, 2, 5, 6, 4};
+
+// A window property of 32-bit items, or nothing.
+std::vector<unsigned long> Property(Window window, Atom name, Atom type, long most) {
+    Connection& c = X();
+    Atom actual = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> items;
+    if (XGetWindowProperty(c.dpy, window, name, 0, most, False, type, &actual, &format, &count,
+                           &after, &data) == Success &&
+        data && actual == type && format == 32) {
+        const auto* v = reinterpret_cast<const unsigned long*>(data);
+        items.assign(v, v + count);
+    }
+    if (data)
+        XFree(data);
+    return items;
+}
+
+// A window manager is running (its check window names itself, as one that went away leaves
+// a stale name on the root) and moves and sizes windows on request.
+bool WindowManagerMovesWindows() {
+    Connection& c = X();
+    const auto check = Property(c.root, c.atoms.netSupportingWmCheck, XA_WINDOW, 1);
+    if (check.empty() || !check[0])
+        return false;
+    LastError() = 0;
+    const auto self = Property(check[0], c.atoms.netSupportingWmCheck, XA_WINDOW, 1);
+    if (LastError() || self.empty() || self[0] != check[0])
+        return false;
+    const auto supported = Property(c.root, c.atoms.netSupported, XA_ATOM, 4096);
+    return std::find(supported.begin(), supported.end(), c.atoms.netMoveResize) != supported.end();
+}
+
+void SendMoveResize(const XWin& w, long direction) {
+    Connection& c = X();
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w.id;
+    e.xclient.message_type = c.atoms.netMoveResize;
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = c.pressX;
+    e.xclient.data.l[1] = c.pressY;
+    e.xclient.data.l[2] = direction;
+    e.xclient.data.l[3] = Button1;
+    e.xclient.data.l[4] = 1; // asked by an application
+    XSendEvent(c.dpy, c.root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XFlush(c.dpy);
+}
+
+void EndDrag(int rootX, int rootY) {
+    X().drag = nullptr;
+    Pointer(rootX, rootY);
+    InputMouseButton(VK_LBUTTON, false);
+}
+
+} // namespace
+
+bool BeginMoveSize(HWND hwnd, WPARAM edge, SIZE minSize, SIZE maxSize) {
+    Connection& c = X();
+    XWin* w = Find(hwnd);
+    if (!w || !w->mapped || w->tool || c.drag || edge > WMSZ_BOTTOMRIGHT ||
+        !WindowManagerMovesWindows())
+        return false;
+    // A press already released (input faster than the application) is the core's to follow
+    // through the events it has: the window manager would wait for another.
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned mask = 0;
+    if (!XQueryPointer(c.dpy, c.root, &root, &child, &rootX, &rootY, &x, &y, &mask) ||
+        !(mask & Button1Mask))
+        return false;
+    if (edge) {
+        w->minSize = minSize;
+        w->maxSize = maxSize;
+        SetNormalHints(*w);
+    }
+    // The window manager can take the pointer only once nobody holds it.
+    XUngrabPointer(c.dpy, CurrentTime);
+    c.grab = nullptr;
+    c.drag = hwnd;
+    SendMoveResize(*w, kDirection[edge]);
+    return true;
+}
+
+void CancelMoveSize(HWND hwnd) {
+    Connection& c = X();
+    if (c.drag != hwnd)
+        return;
+    c.drag = nullptr;
+    if (XWin* w = Find(hwnd))
+        SendMoveResize(*w, kCancel);
+}
+
+void DragEvent(unsigned state, bool released, int rootX, int rootY) {
+    Connection& c = X();
+    if (!c.drag || (state & Button1Mask))
+        return;
+    if (released)
+        if (XWin* w = Find(c.drag))
+            SendMoveResize(*w, kCancel);
+    EndDrag(rootX, rootY);
+}
+
+void CheckDrag() {
+    Connection& c = X();
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned mask = 0;
+    if (c.drag && XQueryPointer(c.dpy, c.root, &root, &child, &rootX, &rootY, &x, &y, &mask))
+        DragEvent(mask, false, rootX, rootY);
+}
+
+} // namespace veneer::x11
