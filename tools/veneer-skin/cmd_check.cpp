@@ -40,8 +40,8 @@ private:
 };
 
 std::string Rect(const std::int32_t* r) {
-    return "(" + std::to_string(r[0]) + ", " + std::to_string(r[1]) + ", " + std::to_string(r[2]) +
-           ", " + std::to_string(r[3]) + ")";
+    return std::string("(") + std::to_string(r[0]) + ", " + std::to_string(r[1]) + ", " +
+           std::to_string(r[2]) + ", " + std::to_string(r[3]) + ")";
 }
 
 std::string Named(const char* what, unsigned id, const std::string& name) {
@@ -87,7 +87,8 @@ void CheckRegion(const std::vector<tagRGNDETAIL>& steps, const CDib* back, const
                            s.dwOperation == veneer::kRegionRRCT;
         if (!known) {
             out.Error(where, field,
-                      "\"" + veneer::ChunkTagText(s.dwOperation) + "\" is not a region step");
+                      std::string("\"") + veneer::ChunkTagText(s.dwOperation) +
+                          "\" is not a region step");
             continue;
         }
         const int n = s.dwOperation == veneer::kRegionRRCT ? 6 : 4;
@@ -144,9 +145,9 @@ void CheckControl(const Skin& skin, const Design& d, const Control& c, const CDi
         if (dt.dwKeyX != VMK_NO_KEY_PIXEL &&
             (dt.dwKeyX >= DWORD(bmp->GetWidth()) || dt.dwKeyY >= DWORD(bmp->GetHeight())))
             out.Error(where, "key",
-                      "(" + std::to_string(dt.dwKeyX) + ", " + std::to_string(dt.dwKeyY) +
-                          ") is outside bitmap " + std::to_string(dt.wBitmapID) + " (" +
-                          Size(*bmp) + ")");
+                      std::string("(") + std::to_string(dt.dwKeyX) + ", " +
+                          std::to_string(dt.dwKeyY) + ") is outside bitmap " +
+                          std::to_string(dt.wBitmapID) + " (" + Size(*bmp) + ")");
         if (c.kind == VMK_KIND_SLIDERH || c.kind == VMK_KIND_SLIDERV) {
             tagSLIDEREDIT s;
             std::memcpy(&s, c.record.data(), sizeof s);

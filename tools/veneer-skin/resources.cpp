@@ -143,17 +143,16 @@ bool ReadResources(const std::string& path, HINSTANCE module, ResourceIDs& ids,
                     const toml::node* keyNode = e ? e->get("key") : nullptr;
                     const toml::node* cmd = e ? e->get("command") : nullptr;
                     ACCEL accel{};
-                    const auto command = cmd ? cmd->value<std::int64_t>() : std::nullopt;
-                    if (!keyNode || !keyNode->is_string() || !command || *command < 0 ||
-                        *command > 0xFFFF || e->size() != 2 ||
-                        !KeyOf(keyNode->as_string()->get(), accel)) {
+                    const std::int64_t command = cmd ? cmd->value<std::int64_t>().value_or(-1) : -1;
+                    if (!keyNode || !keyNode->is_string() || command < 0 || command > 0xFFFF ||
+                        e->size() != 2 || !KeyOf(keyNode->as_string()->get(), accel)) {
                         error(item, field,
                               "each entry is { key = \"Ctrl+O\", command = ID }; keys are a "
                               "letter, a digit, F1 to F24 or a named key, after Ctrl+, Shift+ "
                               "or Alt+");
                         continue;
                     }
-                    accel.cmd = static_cast<WORD>(*command);
+                    accel.cmd = static_cast<WORD>(command);
                     entries.push_back(accel);
                 }
                 if (module && !veneer::AddAcceleratorTable(module, id, entries))

@@ -76,7 +76,7 @@ public:
         for (CDibEditNode* n = list.GetFirstNode(); n; n = list.GetNextNode(n)) {
             std::string base = prefix + std::to_string(n->GetID());
             if (*n->GetIDString())
-                base += "-" + Safe(n->GetIDString());
+                base.append("-").append(Safe(n->GetIDString()));
             std::string name = "bitmaps/" + base + ".bmp";
             for (int i = 2; !used_.insert(name).second; ++i)
                 name = "bitmaps/" + base + "-" + std::to_string(i) + ".bmp";

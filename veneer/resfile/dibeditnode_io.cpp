@@ -54,12 +54,12 @@ int CDibEditNode::ReadChunk(CFile& file, veneer::ChunkReadFailure* failure) {
 
 int CDibEditNode::ReadEntry(CFile& file, veneer::ChunkReadFailure* failure) {
     FieldReader in(file, failure);
-    WORD id;
+    WORD id = 0;
     if (!in.Int(id, "ID"))
         return 0;
     m_wID = id;
-    DWORD size;
-    BYTE idLength;
+    DWORD size = 0;
+    BYTE idLength = 0;
     if (!in.Int(size, "size") || !in.Int(idLength, "ID string length"))
         return 0;
     if (!in.Text(idLength, m_strID, "ID string"))
@@ -86,8 +86,8 @@ int CDibEditNode::RefreshChunk(CFile& file, veneer::ChunkReadFailure* failure) {
 // leaves the node's bitmap as it was.
 int CDibEditNode::RefreshEntry(CFile& file, veneer::ChunkReadFailure* failure) {
     FieldReader in(file, failure);
-    DWORD size;
-    BYTE idLength;
+    DWORD size = 0;
+    BYTE idLength = 0;
     if (!in.Int(size, "size") || !in.Int(idLength, "ID string length"))
         return 0;
     file.Seek(idLength, CFile::current);
@@ -98,7 +98,7 @@ int CDibEditNode::ReadBlocks(CFile& file, veneer::ChunkReadFailure* failure) {
     FieldReader in(file, failure);
 
     ULONGLONG start = in.Start();
-    DWORD headerLength;
+    DWORD headerLength = 0;
     if (!in.Int(headerLength, "header block length"))
         return 0;
     if (headerLength < sizeof(BITMAPINFOHEADER))
@@ -139,7 +139,7 @@ int CDibEditNode::ReadBlocks(CFile& file, veneer::ChunkReadFailure* failure) {
                                 unsigned(header.biBitCount)));
 
     start = in.Start();
-    DWORD pixelLength;
+    DWORD pixelLength = 0;
     if (!in.Int(pixelLength, "pixel block length"))
         return 0;
     if (pixelLength < pixelBytes)

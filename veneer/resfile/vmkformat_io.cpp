@@ -34,7 +34,7 @@ int CVMKFormat::ParseInfo(CVMKInfo* info, veneer::ChunkReadFailure* failure) {
         return 0;
     const StreamMark mark(*m_pFile);
     try {
-        DWORD tag;
+        DWORD tag = 0;
         if (!ReadLE(*m_pFile, tag))
             return 0;
         if (tag != veneer::kChunkINFO) {
@@ -42,7 +42,7 @@ int CVMKFormat::ParseInfo(CVMKInfo* info, veneer::ChunkReadFailure* failure) {
             return 0;
         }
         FieldReader in(*m_pFile, failure);
-        DWORD size;
+        DWORD size = 0;
         if (!in.Int(size, "info size"))
             return 1;
         if (info) {

@@ -31,7 +31,7 @@ void CVMKInfo::GetInfo(CFile& file, veneer::ChunkReadFailure* failure) {
 
 void CVMKInfo::ReadBody(CFile& file, veneer::ChunkReadFailure* failure) {
     FieldReader in(file, failure);
-    WORD value;
+    WORD value = 0;
     if (!in.Int(value, "major version"))
         return;
     m_wMajorVersion = value;
@@ -60,11 +60,11 @@ void CVMKInfo::ReadBody(CFile& file, veneer::ChunkReadFailure* failure) {
         {m_strDesignerDesc, "designer description length", "designer description"},
     };
     for (const auto& t : texts) {
-        BYTE length;
+        BYTE length = 0;
         if (!in.Int(length, t.lengthField) || !in.Text(length, t.text, t.field))
             return;
     }
-    WORD commentLength;
+    WORD commentLength = 0;
     if (in.Int(commentLength, "comment length"))
         in.Text(commentLength, m_strCommentDesc, "comment");
 }
