@@ -7,11 +7,6 @@
 // skipped and the reason printed.
 #include <benchmark/benchmark.h>
 
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -19,68 +14,13 @@
 #include "bench/bench_images.h"
 #include "bench/bench_scene.h"
 #include "bench/bench_skin.h"
+#include "tests/x11/xserver.h"
 #include "veneer/platform/backend/internal/backend.h"
 #include "veneer/platform/backend/x11/internal/x11.h"
 
 namespace {
 
 using namespace bench;
-
-// Xvfb on a display number it picks itself (-displayfd), so the run never touches the user's
-// display and never races another for a number; stopped when the program ends.
-class Xvfb {
-public:
-    bool Start(std::string& why) {
-        int fds[2];
-        if (pipe(fds) != 0) {
-            why = "no pipe for Xvfb";
-            return false;
-        }
-        const std::string fd = std::to_string(fds[1]);
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(fds[0]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "2048x1200x24",
-                   "-nolisten", "tcp", "-noreset", "+extension", "MIT-SHM",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        if (pid_ < 0) {
-            close(fds[0]);
-            why = "cannot fork for Xvfb";
-            return false;
-        }
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        while (poll(&p, 1, 10000) > 0) {
-            char c = 0;
-            if (read(fds[0], &c, 1) != 1 || c == '\n')
-                break;
-            number += c;
-        }
-        close(fds[0]);
-        if (number.empty()) {
-            why = "Xvfb did not start (is the xvfb package installed?)";
-            Stop();
-            return false;
-        }
-        display_ = ":" + number;
-        return true;
-    }
-    void Stop() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-        pid_ = -1;
-    }
-    const std::string& Display() const { return display_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string display_;
-};
 
 void Skipped(const std::string& why) {
     std::string line = "present_x11: skipped: ";
@@ -90,11 +30,12 @@ void Skipped(const std::string& why) {
 
 // The server, started on first use; empty with the reason when it cannot be.
 bool Server(std::string& why) {
-    static Xvfb server;
+    static veneer::test::XServer server;
     static int state = 0; // 0 not tried, 1 running, -1 failed
     static std::string failure;
     if (!state) {
-        state = server.Start(failure) ? 1 : -1;
+        state = server.Start(2048, 1200) ? 1 : -1;
+        failure = server.Why();
         if (state > 0) {
             setenv("DISPLAY", server.Display().c_str(), 1);
             // One skin pixel per device pixel, so both sides put the same bytes.
