@@ -50,28 +50,32 @@ bench: bootstrap
 	cmake --build $(BUILD)/bench -j $(JOBS) --target veneer-bench
 	$(BUILD)/bench/bench/veneer-bench $(BENCH_ARGS)
 
-# Each libFuzzer target for FUZZ_SECONDS on its seeds and regression inputs (clang, ASan, UBSan).
+# Each libFuzzer target for FUZZ_SECONDS on its seeds (the example skins among them, compiled by
+# veneer-skin) and regression inputs (clang, ASan, UBSan).
 FUZZ_SECONDS ?= 30
 fuzz-smoke: bootstrap
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD)/fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DVENEER_BUILD_FUZZ=ON -DVENEER_SANITIZE=ON -DVENEER_BUILD_TESTS=OFF \
-	  -DVENEER_BUILD_TOOLS=OFF -DVENEER_BUILD_EXAMPLES=OFF
+	  -DVENEER_BUILD_TOOLS=ON -DVENEER_BUILD_EXAMPLES=ON
 	cmake --build $(BUILD)/fuzz -j $(JOBS)
 	scripts/fuzz-smoke $(BUILD)/fuzz $(FUZZ_SECONDS)
 
-# Windows from a test skin under SOAK_EVENTS random input events and timer ticks (seeded by
-# SOAK_SEED, stopped after SOAK_SECONDS), checked after every batch for broken sprite lists,
-# stray capture, leaked windows and device contexts and a growing heap (ASan, UBSan).
+# The demo player's two skins under SOAK_EVENTS random input events, timer ticks, resizes and
+# skin switches (seeded by SOAK_SEED, stopped after SOAK_SECONDS), checked after every batch for
+# broken sprite lists, stray capture, leaked windows, device contexts and graphics objects and
+# a growing heap (ASan, UBSan). SOAK_SKINS= (empty) soaks the test skins instead.
 SOAK_EVENTS ?= 1000000
 SOAK_SECONDS ?= 600
 SOAK_SEED ?= 1
+SOAK_SKINS ?= $(BUILD)/soak/examples/player/skins/midnight.vmk \
+  $(BUILD)/soak/examples/player/skins/copper.vmk
 soak: bootstrap
 	cmake -S . -B $(BUILD)/soak $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DVENEER_SANITIZE=ON -DVENEER_BUILD_TOOLS=OFF -DVENEER_BUILD_EXAMPLES=OFF
-	cmake --build $(BUILD)/soak -j $(JOBS) --target veneer-soak
+	  -DVENEER_SANITIZE=ON -DVENEER_BUILD_TOOLS=ON -DVENEER_BUILD_EXAMPLES=ON
+	cmake --build $(BUILD)/soak -j $(JOBS) --target veneer-soak player-skins
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  $(BUILD)/soak/tests/fuzz_replay/veneer-soak $(SOAK_EVENTS) $(SOAK_SECONDS) $(SOAK_SEED)
+	  $(BUILD)/soak/tests/fuzz_replay/veneer-soak $(SOAK_EVENTS) $(SOAK_SECONDS) $(SOAK_SEED) $(SOAK_SKINS)
 
 install: $(BUILD)/release/build.ninja
 	cmake --build $(BUILD)/release -j $(JOBS)

@@ -135,6 +135,16 @@ void Run(const CDibEdit& picture, const Params& q, Transcript& t) {
         at = q.at;
         t.Code(inPlace.CombineDib(inPlace, partner, q.key, &at, nullptr, transparent));
         t.Image(inPlace);
+        // The picture laid onto itself: source and target are the same block.
+        CDibEdit same = fresh();
+        at = q.at;
+        area = q.area;
+        t.Code(same.CombineDib(same, q.key, &at, &area, transparent));
+        t.Image(same);
+        CDibEdit sameThree = fresh();
+        at = q.at;
+        t.Code(sameThree.CombineDib(sameThree, sameThree, q.key, &at, nullptr, transparent));
+        t.Image(sameThree);
     }
     // A 32-bit picture blends onto a 24-bit one by its alpha.
     if (picture.GetBitCount() == 32) {
@@ -196,6 +206,22 @@ void Run(const CDibEdit& picture, const Params& q, Transcript& t) {
         t.Image(i1);
         t.Code(i2.CreateVertInterlaceFrom(const_cast<CDibEdit&>(picture), !q.phase, q.key));
         t.Image(i2);
+        // The per-depth forms, each also handed a picture of another depth.
+        using Interlace = DWORD (CDibEdit::*)(CDibEdit&, int, DWORD);
+        for (Interlace op :
+             {&CDibEdit::Create8BitHorzInterlaceFrom, &CDibEdit::Create16BitHorzInterlaceFrom,
+              &CDibEdit::Create24BitHorzInterlaceFrom, &CDibEdit::Create8BitVertInterlaceFrom,
+              &CDibEdit::Create16BitVertInterlaceFrom, &CDibEdit::Create24BitVertInterlaceFrom}) {
+            CDibEdit d = fresh();
+            t.Code((d.*op)(const_cast<CDibEdit&>(picture), q.phase, q.key));
+            t.Image(d);
+        }
+        // Colour entries from the changed copy, and from a picture that has none.
+        CDibEdit table = fresh();
+        t.Code(table.CopyColorTable(partner));
+        t.Image(table);
+        t.Code(table.CopyColorTable(h));
+        t.Image(table);
     }
     // Blends, mask, fade and filter, at the picture's own depth and at 24 bits.
     for (int to24 : {0, 1}) {

@@ -1,15 +1,16 @@
-// Whole windows from a skin file: the application loads the file, a design-driven frame is
-// made for each design the file names and a resizable one for the first design, painted, and driven
-// with a short burst of mouse input and timer ticks; then the application switches to a copy of the
-// file with a few bytes changed, every frame rebuilds from it, takes more input, and everything is
-// destroyed. Afterwards no window, device context or capture may be left, and at every step each
-// frame's sprite list must hold together.
+// Whole windows from a skin file: the application loads the file, a design-driven frame and a
+// resizable frame are made for each design the file names, painted, and driven with a short
+// burst of mouse input and timer ticks; then the application switches to a copy of the file
+// with a few bytes changed, every frame rebuilds from it, takes more input, and everything is
+// destroyed. Afterwards no window, device context, graphics object or capture may be left,
+// and at every step each frame's sprite list must hold together. The whole run is made twice,
+// with the SIMD switch off and on, and the screens must be the same.
 //
 // Input: a 16-byte script, then the skin file. Script bytes 0..9 are the input events; 10..11
 // (little-endian) pick the byte the switched-to copy changes, 12 what it is xored with, 13
 // how far on a second byte changes, 14 bit 0 asks for an extra frame of a design the file
-// does not hold, 15 gives the resizable frame's corner tile size (low four bits) and whether
-// a key colour cuts its corners (bit 4).
+// does not hold, 15 gives the resizable frames' corner tile size (low four bits), whether
+// a key colour cuts their corners (bit 4) and whether the SIMD run keeps to SSE2 (bit 5).
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -17,8 +18,10 @@
 
 #include "fuzz/fuzz_skin_common.h"
 #include "veneer/platform/backend/headless/desktop.h"
+#include "veneer/platform/base/cpufeatures.h"
 #include "veneer/platform/gdi/dc.h"
 #include "veneer/platform/gdi/font.h"
+#include "veneer/platform/gdi/gdiobj.h"
 #include "veneer/platform/gdi/text.h"
 #include "veneer/platform/winsys/internal/wndcore.h"
 #include "veneer/window/gmwerframe.h"
@@ -27,7 +30,8 @@
 namespace {
 
 constexpr std::size_t kScript = 16;
-constexpr std::size_t kMaxFrames = 6;
+// Designs given windows; each has two.
+constexpr std::size_t kMaxDesigns = 4;
 
 // Every frame the target makes answers whether its state holds together.
 class Checkable {
@@ -154,6 +158,107 @@ void Resize(CGMWERFrame* frame, int cx, int cy) {
     veneer::headless::Pump();
 }
 
+// What a run leaves to compare: result codes and a digest of every screen.
+class Transcript {
+public:
+    void Code(DWORD code) { bytes_.push_back(code); }
+    void Screen() {
+        const veneer::Surface screen = veneer::headless::Screenshot();
+        std::uint64_t h = 1469598103934665603ull;
+        for (std::uint32_t px : screen.pixels)
+            h = (h ^ px) * 1099511628211ull;
+        bytes_.push_back(static_cast<DWORD>(h));
+        bytes_.push_back(static_cast<DWORD>(h >> 32));
+    }
+    bool operator==(const Transcript&) const = default;
+
+private:
+    std::vector<DWORD> bytes_;
+};
+
+Transcript Run(const std::uint8_t* script, const std::uint8_t* skin, std::size_t skinSize) {
+    Transcript t;
+    veneer::headless::Reset(400, 300);
+    const std::size_t dcs = veneer::LiveDCCount();
+    const std::size_t objects = veneer::LiveGdiObjectCount();
+    const std::string first = veneer::fuzz::ScratchPath("window-a.vmk");
+    const std::string second = veneer::fuzz::ScratchPath("window-b.vmk");
+    veneer::fuzz::WriteScratch(first, skin, skinSize);
+    {
+        veneer::fuzz::FuzzApp app;
+        app.path = first;
+        Windows frames;
+        std::vector<ResizeFrame*> resizable;
+        const int loaded = app.LoadApp();
+        t.Code(static_cast<DWORD>(loaded));
+        if (loaded == 1) {
+            const ULONGLONG at = app.m_VMKFormat.GetFilePtr()->GetPosition();
+            std::vector<unsigned short> ids =
+                veneer::fuzz::DesignIDs(skin, skinSize, static_cast<std::size_t>(at), kMaxDesigns);
+            if (script[14] & 1)
+                ids.push_back(0xFFFF);
+            for (unsigned short id : ids) {
+                // The design as its own frame, then as a window of any size.
+                CGMWERFrame* pair[2] = {&frames.Add(std::make_unique<Frame>(id)), nullptr};
+                resizable.push_back(&frames.Add(
+                    std::make_unique<ResizeFrame>(id, 1 + script[15] % 16, script[15] & 0x10)));
+                pair[1] = resizable.back();
+                for (CGMWERFrame* f : pair) {
+                    CRect rect(40, 30, 120, 90);
+                    t.Code(f->Create("frame", WS_POPUP | WS_VISIBLE, rect, nullptr, 0));
+                    veneer::headless::Pump();
+                    // The file position is the design group again for the next frame.
+                    Check(app.m_VMKFormat.GetFilePtr()->GetPosition() == at);
+                }
+            }
+            t.Screen();
+            CheckAll(frames);
+            Play(script, 5, frames);
+            for (ResizeFrame* r : resizable)
+                Resize(r, 20 + script[13] % 220, 10 + script[12] % 160);
+            CheckAll(frames);
+            t.Screen();
+
+            // The switched-to copy: one or two bytes changed.
+            std::vector<std::uint8_t> copy(skin, skin + skinSize);
+            if (!copy.empty()) {
+                const std::size_t off = veneer::fuzz::ReadLE(script + 10, 2) % copy.size();
+                copy[off] ^= script[12];
+                copy[(off + script[13]) % copy.size()] ^= script[12] >> 1;
+            }
+            veneer::fuzz::WriteScratch(second, copy.data(), copy.size());
+            app.path = second;
+            const int refreshed = app.RefreshApp();
+            t.Code(static_cast<DWORD>(refreshed));
+            if (refreshed == 1) {
+                const ULONGLONG group = app.m_VMKFormat.GetFilePtr()->GetPosition();
+                for (const auto& f : frames.frames) {
+                    // A window that failed to open still refreshes its bitmaps.
+                    f->RefreshVmkFrame(1);
+                    veneer::headless::Pump();
+                    Check(app.m_VMKFormat.GetFilePtr()->GetPosition() == group);
+                }
+            }
+            t.Screen();
+            CheckAll(frames);
+            Play(script + 5, 5, frames);
+            for (ResizeFrame* r : resizable) {
+                Resize(r, 1, 1);
+                Resize(r, 300, 200);
+            }
+            CheckAll(frames);
+            t.Screen();
+        }
+        frames.checks.clear();
+        frames.frames.clear();
+    }
+    veneer::headless::Reset(400, 300);
+    Check(veneer::core::S().windows.empty());
+    Check(veneer::LiveDCCount() == dcs);
+    Check(veneer::LiveGdiObjectCount() == objects);
+    return t;
+}
+
 } // namespace
 
 // Fontconfig, reading its configuration on the first text drawn, keeps blocks no pointer
@@ -184,81 +289,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < kScript)
         return 0;
-    const std::uint8_t* script = data;
-    const std::uint8_t* skin = data + kScript;
-    const std::size_t skinSize = size - kScript;
-
-    veneer::headless::Reset(400, 300);
-    const std::size_t dcs = veneer::LiveDCCount();
-    const std::string first = veneer::fuzz::ScratchPath("window-a.vmk");
-    const std::string second = veneer::fuzz::ScratchPath("window-b.vmk");
-    veneer::fuzz::WriteScratch(first, skin, skinSize);
-    {
-        veneer::fuzz::FuzzApp app;
-        app.path = first;
-        Windows frames;
-        ResizeFrame* resizable = nullptr;
-        if (app.LoadApp() == 1) {
-            const ULONGLONG at = app.m_VMKFormat.GetFilePtr()->GetPosition();
-            std::vector<unsigned short> ids =
-                veneer::fuzz::DesignIDs(skin, skinSize, static_cast<std::size_t>(at), kMaxFrames);
-            if (script[14] & 1)
-                ids.push_back(0xFFFF);
-            for (std::size_t i = 0; i <= ids.size(); ++i) {
-                CGMWERFrame* f = nullptr;
-                if (i < ids.size()) {
-                    f = &frames.Add(std::make_unique<Frame>(ids[i]));
-                } else if (!ids.empty()) {
-                    // The first design again, as a window of any size.
-                    resizable = &frames.Add(std::make_unique<ResizeFrame>(
-                        ids[0], 1 + script[15] % 16, script[15] & 0x10));
-                    f = resizable;
-                } else {
-                    break;
-                }
-                CRect rect(40, 30, 120, 90);
-                f->Create("frame", WS_POPUP | WS_VISIBLE, rect, nullptr, 0);
-                veneer::headless::Pump();
-                // The file position is the design group again for the next frame.
-                Check(app.m_VMKFormat.GetFilePtr()->GetPosition() == at);
-            }
-            veneer::headless::Screenshot();
-            CheckAll(frames);
-            Play(script, 5, frames);
-            Resize(resizable, 20 + script[13] % 220, 10 + script[12] % 160);
-            CheckAll(frames);
-
-            // The switched-to copy: one or two bytes changed.
-            std::vector<std::uint8_t> copy(skin, skin + skinSize);
-            if (!copy.empty()) {
-                const std::size_t off = veneer::fuzz::ReadLE(script + 10, 2) % copy.size();
-                copy[off] ^= script[12];
-                copy[(off + script[13]) % copy.size()] ^= script[12] >> 1;
-            }
-            veneer::fuzz::WriteScratch(second, copy.data(), copy.size());
-            app.path = second;
-            if (app.RefreshApp() == 1) {
-                const ULONGLONG group = app.m_VMKFormat.GetFilePtr()->GetPosition();
-                for (const auto& f : frames.frames) {
-                    // A window that failed to open still refreshes its bitmaps.
-                    f->RefreshVmkFrame(1);
-                    veneer::headless::Pump();
-                    Check(app.m_VMKFormat.GetFilePtr()->GetPosition() == group);
-                }
-            }
-            veneer::headless::Screenshot();
-            CheckAll(frames);
-            Play(script + 5, 5, frames);
-            Resize(resizable, 1, 1);
-            Resize(resizable, 300, 200);
-            CheckAll(frames);
-            veneer::headless::Screenshot();
-        }
-        frames.checks.clear();
-        frames.frames.clear();
-    }
-    veneer::headless::Reset(400, 300);
-    Check(veneer::core::S().windows.empty());
-    Check(veneer::LiveDCCount() == dcs);
+    const int savedMMX = CDibEdit::m_bMMXEnabled;
+    CDibEdit::m_bMMXEnabled = 0;
+    const veneer::SimdLevel savedCeiling = veneer::SetSimdCeiling(veneer::SimdLevel::Avx2);
+    const Transcript plain = Run(data, data + kScript, size - kScript);
+    CDibEdit::m_bMMXEnabled = 1;
+    veneer::SetSimdCeiling(data[15] & 0x20 ? veneer::SimdLevel::Sse2 : veneer::SimdLevel::Avx2);
+    const Transcript simd = Run(data, data + kScript, size - kScript);
+    CDibEdit::m_bMMXEnabled = savedMMX;
+    veneer::SetSimdCeiling(savedCeiling);
+    Check(plain == simd);
     return 0;
 }

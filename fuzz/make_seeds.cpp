@@ -1,10 +1,13 @@
 // Writes the seed corpora of the fuzz targets: small valid inputs of every form the
-// readers accept, made with the library itself.
+// readers accept, made with the library itself, and the skin-file targets' inputs around any
+// compiled skins (the examples') found in the directories named after the output.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -132,8 +135,8 @@ std::vector<BYTE> Group(CDibEditList& list, BYTE selector, DWORD tag) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: veneer-fuzz-seeds OUTDIR\n");
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: veneer-fuzz-seeds OUTDIR [SKINDIR...]\n");
         return 2;
     }
     const fs::path out(argv[1]);
@@ -168,6 +171,18 @@ int main(int argc, char** argv) {
     }
     for (int bits : {1, 4, 8, 24})
         Save(out / "fuzz_dib_stream", "core" + std::to_string(bits) + ".bmp", CoreBmp(3, 2, bits));
+    // A picture with alpha, which only the per-pixel blends take.
+    for (int w : {2, 9}) {
+        CDibEdit dib;
+        if (Load32(dib, w, 3) != DIBERR_NONE)
+            return 1;
+        const std::vector<BYTE> bmp = Bmp(dib);
+        const std::string name = "32_w" + std::to_string(w) + ".bmp";
+        Save(out / "fuzz_dib_stream", name, bmp);
+        std::vector<BYTE> edit = {BYTE(w * 40), 3, 200, 17, 1, 2, 9, 32};
+        edit.insert(edit.end(), bmp.begin(), bmp.end());
+        Save(out / "fuzz_dib_edit", name, edit);
+    }
 
     const std::initializer_list<std::pair<int, DWORD>> allDepths = {
         {1, 0}, {4, 0}, {8, 0}, {16, DIBFMT_RGB555}, {16, DIBFMT_RGB565}, {24, 0}, {32, 0}};
@@ -193,6 +208,21 @@ int main(int argc, char** argv) {
     std::vector<std::pair<std::string, std::vector<BYTE>>> skins;
     if (!veneer::fuzz::DesignSkins(skins))
         return 1;
+    for (int i = 2; i < argc; ++i) {
+        if (!fs::is_directory(argv[i]))
+            continue;
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::directory_iterator(argv[i]))
+            if (entry.is_regular_file())
+                files.push_back(entry.path());
+        std::sort(files.begin(), files.end());
+        for (const fs::path& file : files) {
+            std::ifstream in(file, std::ios::binary);
+            std::vector<BYTE> bytes(std::istreambuf_iterator<char>(in), {});
+            if (bytes.size() > 16)
+                skins.emplace_back("compiled_" + file.filename().string(), std::move(bytes));
+        }
+    }
     // The window target's script: events touching every kind, then the byte the switch
     // changes (an info byte, a harmless change).
     const std::vector<BYTE> script = {0, 1, 2, 3, 6, 7, 8, 9, 4, 5, 20, 0, 1, 3, 1, 0};

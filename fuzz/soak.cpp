@@ -1,16 +1,21 @@
-// A long run of windows from a test skin under random input: mouse moves, presses and
-// releases, timer ticks, resizes of the resizable frame and skin switches, from a seeded
-// generator, for a number of events or a time limit, whichever comes first. After each batch
-// it checks that every sprite list holds together, that the capture and the hovered and
-// pressed sprites agree with the windows, that no window or device context was left behind
-// and, once warmed up, that the heap does not grow.
+// A long run of windows from a skin under random input: mouse moves, presses and releases,
+// timer ticks, resizes of the resizable frame and skin switches, from a seeded generator, for
+// a number of events or a time limit, whichever comes first. Every design of the skin gets a
+// frame and the first a resizable one too. After each batch it checks that every sprite list
+// holds together, that the capture and the hovered and pressed sprites agree with the
+// windows, that no window, device context or graphics object was left behind and, once
+// warmed up, that the heap does not grow.
 //
-// usage: veneer-soak [EVENTS [SECONDS [SEED]]]   (defaults 1000000, 600, 1)
+// usage: veneer-soak [EVENTS [SECONDS [SEED [SKIN [SKIN2]]]]]   (defaults 1000000, 600, 1)
+// Without SKIN it drives two test skins of its own; with one it switches between SKIN and
+// SKIN2 (SKIN again when not given).
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -20,6 +25,7 @@
 #include "fuzz/skin_seeds.h"
 #include "veneer/platform/backend/headless/desktop.h"
 #include "veneer/platform/gdi/dc.h"
+#include "veneer/platform/gdi/gdiobj.h"
 #include "veneer/platform/winsys/internal/wndcore.h"
 #include "veneer/window/gmwerframe.h"
 #include "veneer/window/gmwresizeframe.h"
@@ -69,7 +75,12 @@ public:
     using Probe::Probe;
     int GetTileInfo(int i, UINT* id, CRect* rect) override {
         *id = 0;
-        const int w = 80, h = 60, c = 8, e = 4;
+        // Tiles from the design's background, whatever size the skin gives it.
+        const CDibEdit* back = GetBackGroundDibOrgPtr();
+        const bool whole =
+            back && !back->IsEmpty() && back->GetWidth() >= 20 && back->GetHeight() >= 20;
+        const int w = whole ? back->GetWidth() : 80, h = whole ? back->GetHeight() : 60;
+        const int c = 8, e = 4;
         const CRect tiles[9] = {
             CRect(0, 0, c, c),         CRect(w - c, 0, w, c), CRect(w - c, h - c, w, h),
             CRect(0, h - c, c, h),     CRect(c, 0, c + e, c), CRect(w - c, c, w, c + e),
@@ -123,7 +134,18 @@ int main(int argc, char** argv) {
     const unsigned seed = argc > 3 ? static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)) : 1;
 
     std::vector<std::pair<std::string, std::vector<BYTE>>> skins;
-    if (!veneer::fuzz::DesignSkins(skins) || skins.size() < 2) {
+    if (argc > 4) {
+        for (int i = 4; i < 6; ++i) {
+            const char* path = argv[i < argc ? i : 4];
+            std::ifstream in(path, std::ios::binary);
+            std::vector<BYTE> bytes(std::istreambuf_iterator<char>(in), {});
+            if (!in || bytes.empty()) {
+                std::fprintf(stderr, "veneer-soak: cannot read %s\n", path);
+                return 1;
+            }
+            skins.emplace_back(path, std::move(bytes));
+        }
+    } else if (!veneer::fuzz::DesignSkins(skins) || skins.size() < 2) {
         std::fprintf(stderr, "veneer-soak: cannot build the test skins\n");
         return 1;
     }
@@ -134,26 +156,36 @@ int main(int argc, char** argv) {
 
     veneer::headless::Reset(640, 480);
     const std::size_t dcs = veneer::LiveDCCount();
+    const std::size_t objects = veneer::LiveGdiObjectCount();
     std::mt19937 rng(seed);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     const auto start = std::chrono::steady_clock::now();
     unsigned long long done = 0;
-    std::size_t warmHeap = 0, peakWindows = 0;
+    std::size_t warmHeap = 0, peakWindows = 0, peakObjects = 0;
     {
         veneer::fuzz::FuzzApp app;
         app.path = paths[0];
         if (app.LoadApp() != 1) {
-            std::fprintf(stderr, "veneer-soak: the test skin does not load\n");
+            std::fprintf(stderr, "veneer-soak: the skin does not load\n");
+            return 1;
+        }
+        // The designs the file names, read from its bytes where the loader left the file.
+        const std::vector<BYTE>& loaded = skins[0].second;
+        const std::vector<unsigned short> ids = veneer::fuzz::DesignIDs(
+            loaded.data(), loaded.size(),
+            static_cast<std::size_t>(app.m_VMKFormat.GetFilePtr()->GetPosition()), 4);
+        if (ids.empty()) {
+            std::fprintf(stderr, "veneer-soak: the skin holds no design\n");
             return 1;
         }
         std::vector<std::unique_ptr<CGMWERFrame>> owned;
         std::vector<Window> windows;
-        for (unsigned short id : {1, 2, 3}) {
+        for (unsigned short id : ids) {
             auto f = std::make_unique<Probe<CGMWERFrame>>(id);
             windows.push_back(Describe(f.get()));
             owned.push_back(std::move(f));
         }
-        auto resize = std::make_unique<ResizeFrame>(1);
+        auto resize = std::make_unique<ResizeFrame>(ids[0]);
         ResizeFrame* resizable = resize.get();
         windows.push_back(Describe(resizable));
         owned.push_back(std::move(resize));
@@ -166,6 +198,7 @@ int main(int argc, char** argv) {
             veneer::headless::Pump();
         }
         constexpr unsigned long long kBatch = 10000;
+        constexpr std::size_t kObjectSlack = 8;
         int skin = 0;
         unsigned long long batches = 0;
         bool left = false, right = false;
@@ -209,6 +242,14 @@ int main(int argc, char** argv) {
             CheckWindows(windows, done);
             if (veneer::LiveDCCount() != dcs)
                 Fail("device contexts were left behind", done);
+            // The windows hold regions, fonts and bitmaps of their own, more or fewer as the
+            // skin and the hovered control change; by the fourth batch both skins and every
+            // state have been seen.
+            const std::size_t liveObjects = veneer::LiveGdiObjectCount();
+            if (batches <= 3)
+                peakObjects = std::max(peakObjects, liveObjects);
+            else if (liveObjects > peakObjects + kObjectSlack)
+                Fail("graphics objects were left behind", done);
             const std::size_t live = veneer::core::S().windows.size();
             if (batches <= 3)
                 peakWindows = std::max(peakWindows, live);
@@ -224,9 +265,13 @@ int main(int argc, char** argv) {
             if (elapsed > seconds)
                 break;
         }
-        std::printf("veneer-soak: %llu events in %llu batches, %zu windows, heap %zu bytes "
-                    "(%zu after warm-up)\n",
-                    done, batches, veneer::core::S().windows.size(), HeapInUse(), warmHeap);
+        const double elapsed =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::printf("veneer-soak: %llu events in %llu batches, %.1f s, %.0f events/s; %zu "
+                    "windows, %zu graphics objects, heap %zu bytes (%zu after warm-up)\n",
+                    done, batches, elapsed, elapsed > 0 ? done / elapsed : 0.0,
+                    veneer::core::S().windows.size(), veneer::LiveGdiObjectCount(), HeapInUse(),
+                    warmHeap);
         owned.clear();
     }
     veneer::headless::Reset(640, 480);
@@ -234,6 +279,8 @@ int main(int argc, char** argv) {
         Fail("windows outlived their frames", done);
     if (veneer::LiveDCCount() != dcs)
         Fail("device contexts outlived their windows", done);
+    if (veneer::LiveGdiObjectCount() != objects)
+        Fail("graphics objects outlived their windows", done);
     std::printf("veneer-soak: clean\n");
     return 0;
 }

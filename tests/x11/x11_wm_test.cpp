@@ -327,16 +327,20 @@ TEST_F(WindowManagerTest, UnderAWindowManagerABackgroundDragMovesTheWindowThroug
             return XTranslateCoordinates(d, id, DefaultRootWindow(d), 0, 0, &x, &y, &child) &&
                    x == 160 && y == 110;
         },
-        [&] { return Has(f.log, "exit"); }));
+        // On a loaded machine the window manager's last report may come after the release.
+        [&] { return Has(f.log, "exit") && Has(f.log, "move 160,110"); }));
     CRect r;
     ::GetWindowRect(hwnd, &r);
     EXPECT_EQ(r, CRect(160, 110, 250, 150));
     // The window manager moved it: the library asked the window nothing on the way, and heard
-    // of the new place.
+    // of the new place last.
     EXPECT_EQ(f.log.front(), "enter");
-    EXPECT_EQ(f.log.back(), "exit");
     EXPECT_FALSE(Has(f.log, "moving"));
-    EXPECT_TRUE(Has(f.log, "move 160,110"));
+    const auto lastMove = std::find_if(f.log.rbegin(), f.log.rend(), [](const std::string& e) {
+        return e.rfind("move ", 0) == 0;
+    });
+    ASSERT_NE(lastMove, f.log.rend());
+    EXPECT_EQ(*lastMove, "move 160,110");
     EXPECT_EQ(GetCapture(), nullptr);
     EXPECT_GE(GetAsyncKeyState(VK_LBUTTON), 0);
     // The library's idea of the window and the server's agree, and the window still takes
@@ -367,7 +371,7 @@ TEST_F(WindowManagerTest, UnderAWindowManagerTheGripSizesTheWindowThroughIt) {
             return XGetGeometry(d, id, &root, &x, &y, &w, &h, &border, &depth) && w == 140 &&
                    h == 90;
         },
-        [&] { return Has(f.log, "exit"); }));
+        [&] { return Has(f.log, "exit") && Has(f.log, "size 140,90"); }));
     CRect r;
     ::GetWindowRect(hwnd, &r);
     EXPECT_EQ(r, CRect(100, 80, 240, 170));
