@@ -10,6 +10,7 @@
 #include "tests/support/designbuilder.h"
 #include "tests/support/skinbuilder.h"
 #include "tests/support/tempdir.h"
+#include "veneer/platform/base/resource.h"
 #include "veneer/platform/gdi/region.h"
 #include "veneer/sprite/spriteanimation.h"
 #include "veneer/sprite/spritebutton.h"
@@ -17,6 +18,7 @@
 #include "veneer/sprite/spritetext.h"
 #include "veneer/window/gmwerapp.h"
 #include "veneer/window/gmwerframe.h"
+#include "veneer/window/rtooltip.h"
 #include "windowtest.h"
 
 namespace veneer::test {
@@ -561,6 +563,33 @@ TEST_F(DesignFrameTest, AMissingDesignInAGroupClaimingMoreDesignsThanItHoldsEnds
     EXPECT_EQ(Position(), designOffset_);
     EXPECT_EQ(found.RefreshVmkFrame(1), 1);
     EXPECT_EQ(Position(), designOffset_);
+}
+
+// A skin switch rebuilds every control: a tooltip shown for one of the old ones goes with it.
+TEST_F(DesignFrameTest, ARefreshHidesTheTooltipOfTheControlsItReplaces) {
+    veneer::ResourceModule strings;
+    ASSERT_TRUE(veneer::AddStringResource(strings, 2001, "Old control"));
+    AfxSetResourceHandle(strings);
+    tagSPRITEDETAIL sprite = Detail(101, 12, 10, 5, 6);
+    sprite.wToolTipID = 2001;
+    Load({DesignLayout{
+        1,
+        "one",
+        {},
+        FrameLayout{100, 0, VMK_TOOLTIP_STAYS},
+        {},
+        std::vector<ControlLayout>{Control(VMK_KIND_SPRITE, 11, RecordBytes(sprite))}}});
+    Frame& f = Open(1);
+    ASSERT_NE(f.GetToolTip(), nullptr);
+    headless::MouseMove(50 + 10, 40 + 10);
+    headless::Pump();
+    headless::Advance(CRToolTip::kDefaultShowDelay + 50);
+    headless::Pump();
+    ASSERT_TRUE(f.GetToolTip()->IsWindowVisible());
+    EXPECT_EQ(f.RefreshVmkFrame(1), 1);
+    headless::Pump();
+    EXPECT_FALSE(f.GetToolTip()->IsWindowVisible());
+    AfxSetResourceHandle(AfxGetInstanceHandle());
 }
 
 TEST_F(DesignFrameTest, ARefreshOfADestroyedWindowOnlyRefreshesItsBitmaps) {

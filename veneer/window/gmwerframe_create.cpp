@@ -282,6 +282,9 @@ int CGMWERFrame::RefreshVmkFrame(int repaint) {
             ReleaseOwnRegion();
         }
         ReadRegionChunk(*file);
+        // The tooltip may be showing for a control about to go.
+        if (m_pToolTip)
+            m_pToolTip->Hide();
         m_SpriteList.DeleteAllNode(0);
         ReadControlChunk(*file);
         m_SpriteList.SortZOrder();
