@@ -94,6 +94,11 @@ void Hover(benchmark::State& state, int simd) {
         static bool checked = false;
         if (!checked) {
             checked = true;
+            // From the background first: the benchmark before this one (they run in random
+            // order) may have left the pointer on another control, whose repaint as it is
+            // left would count here.
+            veneer::headless::MouseMove(x + 24, y);
+            PumpScene();
             CheckStep(scene,
                       RECT{kButtonX, kButtonY, kButtonX + kButtonSize, kButtonY + kButtonSize},
                       "a hover step", [] {
