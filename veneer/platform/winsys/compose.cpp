@@ -36,7 +36,15 @@ RegionShape Shape(const Window& w, POINT o) {
     return RectShape(o.x, o.y, o.x + width, o.y + height);
 }
 
-void Copy(const Window& w, POINT o, const RegionShape& clip, Surface& out) {
+// Rows in memory the caller owns, `stride` pixels apart.
+struct RowsOut {
+    std::uint32_t* pixels;
+    std::size_t stride;
+    std::uint32_t* Row(LONG y) const { return pixels + static_cast<std::size_t>(y) * stride; }
+};
+
+template <typename Out>
+void Copy(const Window& w, POINT o, const RegionShape& clip, Out& out) {
     for (const RegionBand& band : clip.bands)
         for (std::uint32_t i = 0; i < band.count; ++i) {
             const RegionSpan& span = clip.spans[band.first + i];
@@ -47,7 +55,8 @@ void Copy(const Window& w, POINT o, const RegionShape& clip, Surface& out) {
         }
 }
 
-void Draw(const Window& w, POINT o, const RegionShape& within, Surface& out) {
+template <typename Out>
+void Draw(const Window& w, POINT o, const RegionShape& within, Out& out) {
     const RegionShape clip = CombineShapes(Shape(w, o), within, RegionOp::And);
     if (clip.bands.empty())
         return;
@@ -97,6 +106,19 @@ bool DescribeTopLevel(HWND topLevel, TopLevelInfo* info) {
     info->rect = w->rect;
     info->visible = (w->style & WS_VISIBLE) != 0;
     info->shape = w->region ? GetRegionRects(w->region) : std::vector<RECT>{};
+    return true;
+}
+
+bool ComposeWindowInto(HWND topLevel, std::uint32_t* pixels, std::size_t stride, int width,
+                       int height, const RECT* damaged) {
+    Window* w = Find(topLevel);
+    if (!w || !pixels || w->rect.right - w->rect.left != width ||
+        w->rect.bottom - w->rect.top != height || stride < static_cast<std::size_t>(width))
+        return false;
+    RECT area;
+    RowsOut out{pixels, stride};
+    if (Area(width, height, damaged, &area))
+        Draw(*w, POINT{0, 0}, RectShape(area.left, area.top, area.right, area.bottom), out);
     return true;
 }
 

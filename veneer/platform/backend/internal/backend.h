@@ -16,6 +16,7 @@
 // picture, and a change to one reaches the backend as a Present of the area it touched.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -140,6 +141,10 @@ bool DescribeTopLevel(HWND topLevel, TopLevelInfo* info);
 // damaged only when given; out is resized to the window first when its size differs. Pixels
 // outside the window's region or outside damaged are left as they were in out.
 void ComposeWindow(HWND topLevel, Surface& out, const RECT* damaged = nullptr);
+// The same into rows the caller owns (stride pixels apart), which must be the window's size:
+// false, writing nothing, when the window is not width x height.
+bool ComposeWindowInto(HWND topLevel, std::uint32_t* pixels, std::size_t stride, int width,
+                       int height, const RECT* damaged = nullptr);
 // Every visible window composed in z-order, each clipped to its region, over background; in
 // damaged only when given (screen coordinates), the rest of out left as it was. out is
 // resized to the screen, filled with background, when its size differs.

@@ -197,16 +197,13 @@ void Handle(XEvent& e) {
         break;
     }
     case Expose: {
-        // The core's surface still holds the picture: the exposed part is put again.
+        // The image or the picture still holds the window: the exposed part is put again.
         if (XWin* w = FindById(e.xexpose.window)) {
             const int s = c.scale;
             const RECT r{e.xexpose.x / s, e.xexpose.y / s,
                          (e.xexpose.x + e.xexpose.width + s - 1) / s,
                          (e.xexpose.y + e.xexpose.height + s - 1) / s};
-            if (w->picture.width == 0)
-                Present(w->hwnd, r);
-            else
-                Put(*w, r);
+            Reshow(*w, r);
         }
         break;
     }

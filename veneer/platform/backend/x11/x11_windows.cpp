@@ -316,31 +316,100 @@ void TitleChanged(HWND hwnd, const char* title) {
     XStoreName(c.dpy, w->id, text);
 }
 
+namespace {
+
+const PixelFormat& Format() {
+    static const PixelFormat format = FormatOf(X().visual);
+    return format;
+}
+
+// The completion event of the last put, read with the other events, usually says the server
+// is done with the shared memory; only when it has not come yet is a round trip paid.
+void WaitForServer(Image& image) {
+    Connection& c = X();
+    if (image.shared && image.putSerial && LastKnownRequestProcessed(c.dpy) < image.putSerial)
+        XSync(c.dpy, False);
+}
+
+// Sends the image's part inside rect (device pixels, within the image) to the window.
+void Send(XWin& w, int left, int top, int right, int bottom) {
+    Connection& c = X();
+    XImage* img = w.image.image;
+    const auto width = static_cast<unsigned>(right - left);
+    const auto height = static_cast<unsigned>(bottom - top);
+    if (w.image.shared) {
+        w.image.putSerial = NextRequest(c.dpy);
+        XShmPutImage(c.dpy, w.id, c.gc, img, left, top, left, top, width, height, True);
+    } else {
+        XPutImage(c.dpy, w.id, c.gc, img, left, top, left, top, width, height);
+    }
+    XFlush(c.dpy);
+}
+
+// rect cut to a width x height picture; false when nothing is left.
+bool Clip(const RECT& rect, int width, int height, RECT* out) {
+    *out = RECT{std::max<LONG>(0, rect.left), std::max<LONG>(0, rect.top),
+                std::min<LONG>(width, rect.right), std::min<LONG>(height, rect.bottom)};
+    return out->right > out->left && out->bottom > out->top;
+}
+
+} // namespace
+
 void Present(HWND hwnd, const RECT& damaged) {
     XWin* w = Find(hwnd);
     if (!w || !w->mapped)
         return;
+    if (X().scale == 1 && Format().direct) {
+        // The window is composed straight into the image the server reads: one copy of the
+        // damaged pixels fewer than through the picture. A new image takes the whole window.
+        const int width = w->rect.right - w->rect.left, height = w->rect.bottom - w->rect.top;
+        MakeImage(w->image, width, height);
+        if (XImage* img = w->image.image) {
+            WaitForServer(w->image);
+            const RECT all{0, 0, width, height};
+            RECT area;
+            if (Clip(w->image.composed ? damaged : all, width, height, &area) &&
+                ComposeWindowInto(hwnd, reinterpret_cast<std::uint32_t*>(img->data),
+                                  static_cast<std::size_t>(img->bytes_per_line) / 4, width, height,
+                                  &area)) {
+                w->image.composed = true;
+                Send(*w, area.left, area.top, area.right, area.bottom);
+                return;
+            }
+        }
+    }
     ComposeWindow(hwnd, w->picture, &damaged);
     Put(*w, damaged);
+}
+
+void Reshow(XWin& w, const RECT& rect) {
+    RECT area;
+    if (w.image.composed && w.image.image) {
+        if (Clip(rect, w.image.width, w.image.height, &area))
+            Send(w, area.left, area.top, area.right, area.bottom);
+    } else if (w.picture.width == 0) {
+        Present(w.hwnd, rect);
+    } else {
+        Put(w, rect);
+    }
 }
 
 void Put(XWin& w, const RECT& rect) {
     Connection& c = X();
     const int s = c.scale;
     const int pw = w.picture.width, ph = w.picture.height;
-    const int left = std::max<int>(0, rect.left), top = std::max<int>(0, rect.top);
-    const int right = std::min<int>(pw, rect.right), bottom = std::min<int>(ph, rect.bottom);
-    if (right <= left || bottom <= top)
+    RECT area;
+    if (!Clip(rect, pw, ph, &area))
         return;
+    const int left = area.left, top = area.top, right = area.right, bottom = area.bottom;
     MakeImage(w.image, pw * s, ph * s);
     if (!w.image.image)
         return;
     XImage* img = w.image.image;
-    // The completion event of the last put, read with the other events, usually says the
-    // server is done with the memory; only when it has not come yet is a round trip paid.
-    if (w.image.shared && w.image.putSerial && LastKnownRequestProcessed(c.dpy) < w.image.putSerial)
-        XSync(c.dpy, False);
-    static const PixelFormat format = FormatOf(c.visual);
+    WaitForServer(w.image);
+    // Only the rectangle comes from the picture now; the rest is no longer known to match.
+    w.image.composed = false;
+    const PixelFormat& format = Format();
     for (int y = top; y < bottom; ++y) {
         const std::uint32_t* src = w.picture.Row(y);
         for (int dy = 0; dy < s; ++dy) {
@@ -361,16 +430,7 @@ void Put(XWin& w, const RECT& rect) {
             }
         }
     }
-    if (w.image.shared) {
-        w.image.putSerial = NextRequest(c.dpy);
-        XShmPutImage(c.dpy, w.id, c.gc, img, left * s, top * s, left * s, top * s,
-                     static_cast<unsigned>((right - left) * s),
-                     static_cast<unsigned>((bottom - top) * s), True);
-    } else
-        XPutImage(c.dpy, w.id, c.gc, img, left * s, top * s, left * s, top * s,
-                  static_cast<unsigned>((right - left) * s),
-                  static_cast<unsigned>((bottom - top) * s));
-    XFlush(c.dpy);
+    Send(w, left * s, top * s, right * s, bottom * s);
 }
 
 void Activated(HWND hwnd) {

@@ -27,6 +27,9 @@ struct Image {
     // The request that last put the shared image: until the server has processed it, it may
     // still be reading the memory, which must not be written.
     unsigned long putSerial = 0;
+    // The image holds the whole window as composed (one device pixel per skin pixel on a
+    // visual laid out as the core's pixels): the window is composed straight into it.
+    bool composed = false;
 };
 
 struct XWin {
@@ -107,6 +110,8 @@ void CursorChanged(HCURSOR cursor);
 void DestroyEveryWindow();
 // Puts the part of the window's picture inside rect (window skin pixels) on the screen.
 void Put(XWin& w, const RECT& rect);
+// Shows the part of the window inside rect again after an exposure.
+void Reshow(XWin& w, const RECT& rect);
 
 // Events (x11_input.cpp).
 bool WaitInput(DWORD timeoutMs);
