@@ -108,7 +108,7 @@ void CheckControl(const Skin& skin, const Design& d, const Control& c, const CDi
     const std::string where = Named("design", d.id, d.name) + ", " + Named("control", c.id, c.name);
     if (!ids.insert(c.id).second)
         out.Error(where, "id", "another control of the design has this ID");
-    const std::size_t fixed = FixedLength(c.kind);
+    const std::size_t fixed = VmkControlRecordLength(c.kind);
     if (!fixed) {
         char kind[16];
         std::snprintf(kind, sizeof kind, "0x%04X", c.kind);

@@ -14,25 +14,6 @@ using veneer::detail::WriteLE;
 
 namespace veneerskin {
 
-std::size_t FixedLength(DWORD kind) {
-    switch (kind) {
-    case VMK_KIND_SPRITE:
-        return sizeof(tagSPRITEDETAIL);
-    case VMK_KIND_BUTTON:
-    case VMK_KIND_CHECKBUTTON:
-        return sizeof(tagBUTTONEDIT);
-    case VMK_KIND_ANIMATION:
-        return sizeof(tagANIMATIONEDIT);
-    case VMK_KIND_TEXT:
-        return sizeof(tagTEXTEDIT);
-    case VMK_KIND_SLIDERH:
-    case VMK_KIND_SLIDERV:
-        return sizeof(tagSLIDEREDIT);
-    default:
-        return 0;
-    }
-}
-
 const char* KindName(DWORD kind) {
     switch (kind) {
     case VMK_KIND_SPRITE:
@@ -108,7 +89,7 @@ void WriteDesign(CFile& file, Design& d) {
         for (const Control& c : *d.controls) {
             WriteLE(file, c.kind);
             WriteLE(file, c.id);
-            if (FixedLength(c.kind)) {
+            if (VmkControlRecordLength(c.kind)) {
                 WriteLE(file, static_cast<DWORD>(1 + c.name.size() + c.record.size()));
                 WriteLE(file, static_cast<BYTE>(c.name.size()));
                 WriteRaw(file, c.name.data(), c.name.size());
@@ -215,7 +196,7 @@ bool ReadControls(Reader& in, Design& d) {
                     true);
             return false;
         }
-        const std::size_t fixed = FixedLength(c.kind);
+        const std::size_t fixed = VmkControlRecordLength(c.kind);
         if (fixed) {
             BYTE n = 0;
             if (!in.Int(n, "name length"))

@@ -122,7 +122,7 @@ public:
     void Control(const veneerskin::Control& c) {
         out_ << "\n[[design.control]]\n";
         const char* kind = KindName(c.kind);
-        const std::size_t fixed = FixedLength(c.kind);
+        const std::size_t fixed = VmkControlRecordLength(c.kind);
         if (!kind || c.record.size() < fixed) {
             out_ << "kind = " << c.kind << "\n";
             out_ << "id = " << c.id << "\n";

@@ -46,8 +46,6 @@ struct Skin {
     bool hasDesignGroup = true;
 };
 
-// The fixed record length of a control kind; 0 for a kind the library does not build.
-std::size_t FixedLength(DWORD kind);
 // "button", "text", ...; null for an unknown kind.
 const char* KindName(DWORD kind);
 

@@ -424,7 +424,7 @@ bool ReadControl(Fields& f, Control& c) {
     c.name = f.Text("name", 255);
     f.SetWhere(f.Where() + " " + std::to_string(c.id) +
                (c.name.empty() ? "" : " \"" + c.name + "\""));
-    if (!FixedLength(c.kind)) {
+    if (!VmkControlRecordLength(c.kind)) {
         c.record = FromHex(f, "data");
         if (!c.name.empty())
             f.Error("name", "a control of an unknown kind keeps its name inside 'data'");

@@ -5,6 +5,7 @@
 // which longer record follows and which sprite it becomes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "veneer/platform/base/types.h"
@@ -95,3 +96,24 @@ static_assert(sizeof(tagANIMATIONEDIT) == 77);
 static_assert(sizeof(tagTEXTEDIT) == 91);
 static_assert(sizeof(tagSLIDEREDIT) == 101);
 static_assert(sizeof(tagRGNDETAIL) == 28);
+
+// The fixed length of a control record of that kind (the bytes its reader takes before any
+// that follow it); 0 for a kind no design builds, which readers skip by its size.
+constexpr std::size_t VmkControlRecordLength(DWORD kind) {
+    switch (kind) {
+    case VMK_KIND_SPRITE:
+        return sizeof(tagSPRITEDETAIL);
+    case VMK_KIND_BUTTON:
+    case VMK_KIND_CHECKBUTTON:
+        return sizeof(tagBUTTONEDIT);
+    case VMK_KIND_ANIMATION:
+        return sizeof(tagANIMATIONEDIT);
+    case VMK_KIND_TEXT:
+        return sizeof(tagTEXTEDIT);
+    case VMK_KIND_SLIDERH:
+    case VMK_KIND_SLIDERV:
+        return sizeof(tagSLIDEREDIT);
+    default:
+        return 0;
+    }
+}

@@ -300,25 +300,6 @@ union ControlRecord {
     tagSLIDEREDIT slider;
 };
 
-std::size_t FixedLength(DWORD kind) {
-    switch (kind) {
-    case VMK_KIND_SPRITE:
-        return sizeof(tagSPRITEDETAIL);
-    case VMK_KIND_BUTTON:
-    case VMK_KIND_CHECKBUTTON:
-        return sizeof(tagBUTTONEDIT);
-    case VMK_KIND_ANIMATION:
-        return sizeof(tagANIMATIONEDIT);
-    case VMK_KIND_TEXT:
-        return sizeof(tagTEXTEDIT);
-    case VMK_KIND_SLIDERH:
-    case VMK_KIND_SLIDERV:
-        return sizeof(tagSLIDEREDIT);
-    default:
-        return 0;
-    }
-}
-
 } // namespace
 
 int CGMWERFrame::ReadControlChunk(CFile& file) {
@@ -330,7 +311,7 @@ int CGMWERFrame::ReadControlChunk(CFile& file) {
         WORD id = 0;
         if (!ReadLE(file, kind) || !ReadLE(file, id) || !ReadLE(file, size))
             return false;
-        const std::size_t length = FixedLength(kind);
+        const std::size_t length = VmkControlRecordLength(kind);
         if (!length)
             return Skip(file, size);
         BYTE nameLength = 0;

@@ -149,38 +149,34 @@ void SetUpSlider(Slider* s, const tagSLIDEREDIT& record) {
     s->ShowSprite(static_cast<int>(record.detail.dwStyle & SPRITE_STYLE_VISIBLE));
 }
 
+// The steps both slider creators share, once the record's bitmap is found and the factory has
+// made the slider.
+template <class Slider>
+void MakeSlider(Slider* s, CDibEdit* dib, DWORD key, CWnd* parent, tagSLIDEREDIT& record,
+                unsigned short id) {
+    if (!s)
+        return;
+    const tagSPRITEDETAIL& r = record.detail;
+    s->SetToolTipID(r.wToolTipID);
+    CPoint at = Position(r);
+    CRect body = BitmapRect(r);
+    CRect thumb(record.rcThumb[0], record.rcThumb[1], record.rcThumb[2], record.rcThumb[3]);
+    if (s->Create(dib, 0, parent, at, id, body, key, r.dwZOrder, &thumb))
+        SetUpSlider(s, record);
+}
+
 } // namespace
 
 void CGMWERFrame::CreateHorzSlider(tagSLIDEREDIT* record, unsigned short id) {
     const tagSPRITEDETAIL& r = record->detail;
-    CDibEdit* dib = FindRecordBitmap(r.wBitmapID, r.bLocalList);
-    if (!dib)
-        return;
-    CSpriteSliderH* s = GetSpriteSliderH(id);
-    if (!s)
-        return;
-    s->SetToolTipID(r.wToolTipID);
-    CPoint at = Position(r);
-    CRect body = BitmapRect(r);
-    CRect thumb(record->rcThumb[0], record->rcThumb[1], record->rcThumb[2], record->rcThumb[3]);
-    if (s->Create(dib, 0, this, at, id, body, KeyColorOf(dib, r), r.dwZOrder, &thumb))
-        SetUpSlider(s, *record);
+    if (CDibEdit* dib = FindRecordBitmap(r.wBitmapID, r.bLocalList))
+        MakeSlider(GetSpriteSliderH(id), dib, KeyColorOf(dib, r), this, *record, id);
 }
 
 void CGMWERFrame::CreateVertSlider(tagSLIDEREDIT* record, unsigned short id) {
     const tagSPRITEDETAIL& r = record->detail;
-    CDibEdit* dib = FindRecordBitmap(r.wBitmapID, r.bLocalList);
-    if (!dib)
-        return;
-    CSpriteSliderV* s = GetSpriteSliderV(id);
-    if (!s)
-        return;
-    s->SetToolTipID(r.wToolTipID);
-    CPoint at = Position(r);
-    CRect body = BitmapRect(r);
-    CRect thumb(record->rcThumb[0], record->rcThumb[1], record->rcThumb[2], record->rcThumb[3]);
-    if (s->Create(dib, 0, this, at, id, body, KeyColorOf(dib, r), r.dwZOrder, &thumb))
-        SetUpSlider(s, *record);
+    if (CDibEdit* dib = FindRecordBitmap(r.wBitmapID, r.bLocalList))
+        MakeSlider(GetSpriteSliderV(id), dib, KeyColorOf(dib, r), this, *record, id);
 }
 
 void CGMWERFrame::CreateText(tagTEXTEDIT* record, unsigned short id) {
