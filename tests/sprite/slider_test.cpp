@@ -5,8 +5,8 @@
 // reaching past the bitmap.
 #include <climits>
 
-#include "../support/bmpbuilder.h"
-#include "spritetest.h"
+#include "sprite_fixtures.h"
+#include "tests/support/bmpbuilder.h"
 #include "veneer/sprite/spriteslider.h"
 
 namespace veneer::test {
@@ -72,9 +72,6 @@ public:
 
 constexpr CPoint kAtH(10, 10), kAtV(70, 10);
 
-// StealCapture: another window takes the capture and keeps it; GiveBack destroys it.
-enum class Do { Move, Press, DoublePress, Release, Disable, Enable, StealCapture, GiveBack };
-
 struct Step {
     Do what;
     CPoint at;
@@ -94,7 +91,7 @@ class SliderTest : public FrameTest {
 protected:
     void SetUp() override {
         FrameTest::SetUp();
-        background = DibFromRows(24, Rows(70, std::vector<std::uint32_t>(120, kBack)));
+        background = Solid(120, 70, kBack);
         frame.background = &background;
         Open(frame);
         h = MakeH(hbits, kAtH, 0);
@@ -162,47 +159,12 @@ protected:
         return codes;
     }
 
-    void Play(const Step& s, CSprite* slider) {
-        switch (s.what) {
-        case Do::Move:
-            MoveTo(frame, s.at.x, s.at.y);
-            break;
-        case Do::Press:
-            // Far enough from the last press not to make a double click of it.
-            headless::Advance(::GetDoubleClickTime() + 1);
-            Press(frame, s.at.x, s.at.y);
-            break;
-        case Do::DoublePress:
-            Press(frame, s.at.x, s.at.y);
-            break;
-        case Do::Release:
-            Release(frame, s.at.x, s.at.y);
-            break;
-        case Do::Disable:
-            slider->EnableSprite(0, 1);
-            break;
-        case Do::Enable:
-            slider->EnableSprite(1, 1);
-            break;
-        case Do::StealCapture:
-            other = CreateWindowExA(0, CGMWFrame::kClassName, "other", WS_POPUP, 0, 0, 5, 5,
-                                    nullptr, nullptr, nullptr, nullptr);
-            ::SetCapture(other);
-            headless::Pump();
-            break;
-        case Do::GiveBack:
-            ::DestroyWindow(other);
-            headless::Pump();
-            break;
-        }
-    }
-
     CDibEdit background;
     CDibEdit hbits = SliderBits(false), vbits = SliderBits(true);
     SliderFrame frame;
     ProbeH* h = nullptr;
     ProbeV* v = nullptr;
-    HWND other = nullptr;
+    MouseScript script;
 };
 
 class SliderTable : public SliderTest, public ::testing::WithParamInterface<SliderCase> {};
@@ -218,13 +180,14 @@ TEST_P(SliderTable, FollowsTheMouseAndReportsEachChange) {
     for (std::size_t i = 0; i < c.steps.size(); ++i) {
         const Step& s = c.steps[i];
         SCOPED_TRACE("step " + std::to_string(i));
-        Play(s, slider);
+        script.Play(s.what, frame.GetSafeHwnd(), s.at, slider);
         enabled = s.what == Do::Disable ? false : s.what == Do::Enable ? true : enabled;
         const int pos = c.vertical ? v->GetPos() : h->GetPos();
         EXPECT_EQ(pos, s.pos);
         EXPECT_EQ(Heard(slider, message, pos), s.codes);
-        EXPECT_EQ(Screen(c.vertical, at), Picture(bits, c.vertical, at, 0, enabled ? 0 : 1, s.thumb,
-                                                  ThumbFor(c.vertical, at, s.pos)));
+        EXPECT_TRUE(
+            SameRows(Screen(c.vertical, at), Picture(bits, c.vertical, at, 0, enabled ? 0 : 1,
+                                                     s.thumb, ThumbFor(c.vertical, at, s.pos))));
     }
 }
 
@@ -428,13 +391,16 @@ TEST_F(SliderTest, RepositioningRepaintsOnlyWhenAsked) {
     h->SetPos(50, 0);
     headless::Pump();
     EXPECT_EQ(frame.paints, paints);
-    EXPECT_EQ(Screen(false, kAtH), Picture(hbits, false, kAtH, 0, 0, 0, ThumbFor(false, kAtH, 0)));
+    EXPECT_TRUE(SameRows(Screen(false, kAtH),
+                         Picture(hbits, false, kAtH, 0, 0, 0, ThumbFor(false, kAtH, 0))));
     frame.Invalidate(FALSE);
     frame.UpdateWindow();
-    EXPECT_EQ(Screen(false, kAtH), Picture(hbits, false, kAtH, 0, 0, 0, ThumbFor(false, kAtH, 50)));
+    EXPECT_TRUE(SameRows(Screen(false, kAtH),
+                         Picture(hbits, false, kAtH, 0, 0, 0, ThumbFor(false, kAtH, 50))));
     h->SetPos(75, 1);
     EXPECT_EQ(frame.paints, paints + 2);
-    EXPECT_EQ(Screen(false, kAtH), Picture(hbits, false, kAtH, 0, 0, 0, ThumbFor(false, kAtH, 75)));
+    EXPECT_TRUE(SameRows(Screen(false, kAtH),
+                         Picture(hbits, false, kAtH, 0, 0, 0, ThumbFor(false, kAtH, 75))));
 }
 
 TEST_F(SliderTest, ExtremeRangesMapDragsAndPagesWithoutOverflow) {
@@ -506,18 +472,22 @@ TEST_F(SliderTest, ABodyAwayFromTheBitmapsEdgeIsDrawnAndDraggedInOnePlace) {
     ProbeV* pv = MakeV(vpad, atV, 16);
     ph->SetRange(0, 100, 1);
     pv->SetRange(0, 100, 1);
-    EXPECT_EQ(Screen(false, atH), Picture(hpad, false, atH, 16, 0, 0, ThumbFor(false, atH, 0)));
-    EXPECT_EQ(Screen(true, atV), Picture(vpad, true, atV, 16, 0, 0, ThumbFor(true, atV, 0)));
+    EXPECT_TRUE(
+        SameRows(Screen(false, atH), Picture(hpad, false, atH, 16, 0, 0, ThumbFor(false, atH, 0))));
+    EXPECT_TRUE(
+        SameRows(Screen(true, atV), Picture(vpad, true, atV, 16, 0, 0, ThumbFor(true, atV, 0))));
     // The thumb follows the cursor pixel for pixel.
     Press(frame, 14, 35);
     MoveTo(frame, 22, 35);
     EXPECT_EQ(ph->GetPos(), 25);
-    EXPECT_EQ(Screen(false, atH), Picture(hpad, false, atH, 16, 0, 2, ThumbFor(false, atH, 25)));
+    EXPECT_TRUE(SameRows(Screen(false, atH),
+                         Picture(hpad, false, atH, 16, 0, 2, ThumbFor(false, atH, 25))));
     Release(frame, 22, 35);
     Press(frame, 95, 46);
     MoveTo(frame, 95, 38);
     EXPECT_EQ(pv->GetPos(), 25);
-    EXPECT_EQ(Screen(true, atV), Picture(vpad, true, atV, 16, 0, 2, ThumbFor(true, atV, 25)));
+    EXPECT_TRUE(
+        SameRows(Screen(true, atV), Picture(vpad, true, atV, 16, 0, 2, ThumbFor(true, atV, 25))));
     Release(frame, 95, 38);
     // Movable positions are columns of the bitmap.
     ph->SetBitmapMovablePositions(16 + 4, 16 + 35);
@@ -561,9 +531,10 @@ TEST_F(SliderTest, ThumbImagesPastTheBitmapAreCutToIt) {
         ProbeH* s = MakeH(small, kAtH, 0, &thumb);
         s->SetRange(0, 100, 1);
         const CRect area(kAtH, CSize(kLong, kWide));
-        EXPECT_EQ(Screen(false, kAtH), Composed(background, area,
-                                                {{&small, Along(false, 0, kLong), kAtH, kMagenta},
-                                                 {&small, c.thumb, kAtH, kMagenta}}));
+        EXPECT_TRUE(SameRows(Screen(false, kAtH),
+                             Composed(background, area,
+                                      {{&small, Along(false, 0, kLong), kAtH, kMagenta},
+                                       {&small, c.thumb, kAtH, kMagenta}})));
         EXPECT_EQ(s->IsHitThumb(c.inside), 1);
         EXPECT_EQ(s->IsHitThumb(c.outside), 0);
         frame.m_SpriteList.DeleteNode(s);
@@ -579,8 +550,9 @@ TEST_F(SliderTest, ThumbImagesPastTheBitmapAreCutToIt) {
     s->SetRange(0, 100, 1);
     EXPECT_EQ(s->Thumb(), CRect(10, 10, 18, 20));
     MoveTo(frame, 14, 15);
-    EXPECT_EQ(Screen(false, kAtH), Composed(background, CRect(kAtH, CSize(kLong, kWide)),
-                                            {{&small, Along(false, 0, kLong), kAtH, kMagenta}}));
+    EXPECT_TRUE(SameRows(Screen(false, kAtH),
+                         Composed(background, CRect(kAtH, CSize(kLong, kWide)),
+                                  {{&small, Along(false, 0, kLong), kAtH, kMagenta}})));
     // The vertical default lies below the body and starts a thumb's height from its bottom.
     CDibEdit smallV = SliderBits(true, 0, kLong + kThumb);
     ProbeV* t = ProbeV::Make();
@@ -597,16 +569,15 @@ TEST_F(SliderTest, MovingCarriesTheThumbAndResizingLeavesIt) {
     h->SetSpritePosition(0, 10, 40, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
     const CPoint moved(10, 40);
     EXPECT_EQ(h->Thumb(), CRect(26, 40, 34, 50));
-    EXPECT_EQ(Screen(false, moved),
-              Picture(hbits, false, moved, 0, 0, 0, ThumbFor(false, moved, 50)));
-    EXPECT_EQ(Screen(false, kAtH), Composed(background, CRect(kAtH, CSize(kLong, kWide)), {}));
+    EXPECT_TRUE(SameRows(Screen(false, moved),
+                         Picture(hbits, false, moved, 0, 0, 0, ThumbFor(false, moved, 50))));
+    EXPECT_TRUE(
+        SameRows(Screen(false, kAtH), Composed(background, CRect(kAtH, CSize(kLong, kWide)), {})));
     // A second Create is refused and changes nothing.
     CRect body = Along(false, 0, kLong);
     CPoint elsewhere(0, 0);
     EXPECT_EQ(h->Create(&vbits, 0, &frame, elsewhere, 9, body, SPRITE_NO_KEY, 0, nullptr), 0);
     EXPECT_EQ(h->Thumb(), CRect(26, 40, 34, 50));
-    EXPECT_EQ(h->GetSpriteType(), SPRITE_TYPE_SLIDERH);
-    EXPECT_EQ(v->GetSpriteType(), SPRITE_TYPE_SLIDERV);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // CWnd message maps, attachment, Default(), and the application object.
-#include "wstest.h"
+#include "window_system_fixtures.h"
 
 #include "veneer/platform/framework/winapp.h"
 #include "veneer/platform/framework/wnd.h"
