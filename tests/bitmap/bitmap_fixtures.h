@@ -82,7 +82,7 @@ inline CDibEdit RandomDib(std::mt19937& rng, int bitCount, int width, int height
 inline std::vector<std::uint32_t> RandomValues(std::mt19937& rng, int count) {
     std::vector<std::uint32_t> v(static_cast<std::size_t>(count));
     for (std::uint32_t& x : v)
-        x = rng();
+        x = static_cast<std::uint32_t>(rng());
     return v;
 }
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/bitmap/bitmap_fixtures.h"
-#include "veneer/bitmap/internal/simd_dispatch.h"
+#include "veneer/platform/base/internal/simd_dispatch.h"
 
 namespace {
 

@@ -50,7 +50,7 @@ std::pair<DWORD, std::vector<std::uint32_t>> KeyAndValues(std::mt19937& rng, con
     }
     if (c.bitCount == 16) {
         // A 16-bit value and the colour that reduces to it.
-        const std::uint32_t v = rng() & (c.rgb565 ? 0xFFFF : 0x7FFF);
+        const auto v = static_cast<std::uint32_t>(rng() & (c.rgb565 ? 0xFFFF : 0x7FFF));
         const DWORD r = c.rgb565 ? (v >> 11) << 3 : ((v >> 10) & 31) << 3;
         const DWORD g = c.rgb565 ? ((v >> 5) & 63) << 2 : ((v >> 5) & 31) << 3;
         const DWORD b = (v & 31) << 3;
@@ -150,9 +150,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(::testing::ValuesIn(kVectorLevels),
                        ::testing::Values(KeyedCase{8, false}, KeyedCase{16, false},
                                          KeyedCase{16, true}, KeyedCase{24, false})),
-    [](const auto& info) {
-        const KeyedCase& c = std::get<1>(info.param);
-        return LevelName(std::get<0>(info.param)) + "_" + std::to_string(c.bitCount) +
+    [](const auto& test) {
+        const KeyedCase& c = std::get<1>(test.param);
+        return LevelName(std::get<0>(test.param)) + "_" + std::to_string(c.bitCount) +
                (c.rgb565 ? "Bit565" : "Bit");
     });
 
@@ -295,9 +295,9 @@ INSTANTIATE_TEST_SUITE_P(
                                          ConversionCase{Conversion::From8To16, 8, 16},
                                          ConversionCase{Conversion::From24To16, 24, 16},
                                          ConversionCase{Conversion::From16To16, 16, 16})),
-    [](const auto& info) {
-        const ConversionCase& c = std::get<1>(info.param);
-        return LevelName(std::get<0>(info.param)) + "_From" + std::to_string(c.sourceBits) + "To" +
+    [](const auto& test) {
+        const ConversionCase& c = std::get<1>(test.param);
+        return LevelName(std::get<0>(test.param)) + "_From" + std::to_string(c.sourceBits) + "To" +
                std::to_string(c.targetBits);
     });
 
@@ -425,9 +425,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(::testing::ValuesIn(kEveryLevel),
                        ::testing::Values(KeyedCase{8, false}, KeyedCase{16, false},
                                          KeyedCase{16, true}, KeyedCase{24, false})),
-    [](const auto& info) {
-        const KeyedCase& c = std::get<1>(info.param);
-        return LevelName(std::get<0>(info.param)) + "_" + std::to_string(c.bitCount) +
+    [](const auto& test) {
+        const KeyedCase& c = std::get<1>(test.param);
+        return LevelName(std::get<0>(test.param)) + "_" + std::to_string(c.bitCount) +
                (c.rgb565 ? "Bit565" : "Bit");
     });
 

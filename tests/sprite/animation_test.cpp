@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         SequenceCase{"ReverseWidest", INT_MIN, INT_MAX, INT_MAX - 1, kReverse, {INT_MAX}, {1}},
         // A cycle without frames stays where it is.
         SequenceCase{"NoFrames", 3, 2, 0, kWrap, {1, 1}, {0, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // A long step lands where as many single steps land, direction included.
 TEST(Animation, ALongStepIsThatManySingleSteps) {
@@ -175,8 +175,8 @@ TEST_P(Strips, ShowEachFrame) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Animation, Strips, ::testing::Values(false, true), [](const auto& info) {
-    return std::string(info.param ? "Vertical" : "Horizontal");
+INSTANTIATE_TEST_SUITE_P(Animation, Strips, ::testing::Values(false, true), [](const auto& test) {
+    return std::string(test.param ? "Vertical" : "Horizontal");
 });
 
 TEST_F(AnimationOnScreen, AVerticalSixteenSquareStripShowsFrameThreeAt48) {
@@ -249,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BlankCase{"NoFrames", CRect(0, 0, kW, kH), 1, 0, false, 0},
                       BlankCase{"ZeroWidth", CRect(0, 0, 0, kH), 0, 3, false, 1},
                       BlankCase{"ZeroHeight", CRect(0, 0, kW, 0), 0, 3, true, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace
 } // namespace veneer::test

@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {Do::Press, kOnA, 5, 1, 0, 1},
                     {Do::Release, kOnA, 5, 1, 0, 1},
                     {Do::Enable, {}, 2, 1, 0, 1}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ButtonTest, SetCheckStoresTheValueAndRepaintsACheckedImageAtOnce) {
     auto* c = Make(CSpriteCheckButton::CreateSpriteObject(), twoState, kAtA, 1);
@@ -256,10 +256,10 @@ TEST_F(ButtonTest, CreateTakesTheLeftQuarterByDefaultAndRefusesASecondTime) {
     }
     // A refused Create keeps the first image: hovering still shows image 1 of the old strip.
     a = Make(CSpriteButton::CreateSpriteObject(), push, kAtA, 1);
-    CRect other(W, 0, 2 * W, H);
+    CRect otherImage(W, 0, 2 * W, H);
     CPoint elsewhere(30, 10);
     EXPECT_EQ(
-        a->Create(&twoState, SPRITE_STYLE_VISIBLE, &frame, elsewhere, 5, &other, SPRITE_NO_KEY, 0),
+        a->Create(&twoState, SPRITE_STYLE_VISIBLE, &frame, elsewhere, 5, &otherImage, SPRITE_NO_KEY, 0),
         0);
     EXPECT_EQ(a->GetID(), 1);
     MoveTo(frame, kOnA.x, kOnA.y);

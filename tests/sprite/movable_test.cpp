@@ -104,12 +104,12 @@ TEST_P(DragEnd, StopsTheSprite) {
 INSTANTIATE_TEST_SUITE_P(
     Movable, DragEnd,
     ::testing::Values(EndCase{"ReleasedOverIt",
-                              [](MovableTest& t, TestFrame& f) { t.Release(f, 40, 30); }},
+                              [](MovableTest& tc, TestFrame& f) { tc.Release(f, 40, 30); }},
                       EndCase{"ReleasedOverAnother",
-                              [](MovableTest& t, TestFrame& f) {
+                              [](MovableTest& tc, TestFrame& f) {
                                   // The sprite follows under the cover's edge; the cover, on
                                   // top there, gets the release.
-                                  t.Release(f, 65, 15);
+                                  tc.Release(f, 65, 15);
                               }},
                       EndCase{"CaptureLost",
                               [](MovableTest&, TestFrame&) {
@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   headless::MouseUp(VK_LBUTTON);
                                   headless::Pump();
                               }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace
 } // namespace veneer::test

@@ -321,7 +321,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{Do::Disable, {}, 0, 3, {}},
                     {Do::Press, {75, 20}, 0, 3, {}},
                     {Do::Release, {75, 20}, 0, 3, {}}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(SliderTest, PositionsAreClampedAgainstTheMaximumFirst) {
     struct Case {

@@ -336,7 +336,7 @@ INSTANTIATE_TEST_SUITE_P(
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOREDRAW | SWP_HIDEWINDOW,
                  {10, 10, 110, 50},
                  {15, 12, 100, 45}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(TextOnScreen, MovesRepaintWhatIsOrWasShown) {
     ASSERT_EQ(sprite->Create(SPRITE_STYLE_VISIBLE, &frame, screen, 1, 1, "Moving", nullptr, 0, 0,

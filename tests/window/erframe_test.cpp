@@ -36,7 +36,7 @@ public:
 
 class Frame : public CGMWERFrame {
 public:
-    explicit Frame(unsigned short design) : design(design) {}
+    explicit Frame(unsigned short id) : design(id) {}
     unsigned short design;
     unsigned short GetDesignID() override { return design; }
     std::vector<UINT> commands;

@@ -2,8 +2,8 @@
 #include "window_system_fixtures.h"
 
 #include "veneer/platform/base/resource.h"
-#include "veneer/platform/framework/winapp.h"
-#include "veneer/platform/framework/wnd.h"
+#include "veneer/platform/framework/cwinapp.h"
+#include "veneer/platform/framework/cwnd.h"
 
 namespace wstest {
 namespace {
