@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "tests/support/bmpbuilder.h"
+#include "tests/support/picture.h"
 #include "veneer/platform/gdi/region.h"
 
 namespace {
 
 using veneer::test::DibFromRows;
 using veneer::test::PixelAt;
-using Rows = std::vector<std::vector<std::uint32_t>>;
+using veneer::test::Rows;
 
 std::string Str(const std::vector<RECT>& rects) {
     std::string s;

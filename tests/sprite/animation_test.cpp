@@ -2,8 +2,8 @@
 // stop notification, and the frames as the screen shows them.
 #include <climits>
 
-#include "../support/bmpbuilder.h"
-#include "spritetest.h"
+#include "sprite_fixtures.h"
+#include "tests/support/bmpbuilder.h"
 #include "veneer/sprite/spriteanimation.h"
 #include "veneer/sprite/spritemsg.h"
 
@@ -170,7 +170,7 @@ TEST_P(Strips, ShowEachFrame) {
         const CRect at =
             vertical ? CRect(0, k * kH, kW, (k + 1) * kH) : CRect(k * kW, 0, (k + 1) * kW, kH);
         EXPECT_EQ(a->Shown(), at) << "frame " << k;
-        EXPECT_EQ(Window(), Showing(Frame(k, kW, kH))) << "frame " << k;
+        EXPECT_TRUE(SameRows(Window(), Showing(Frame(k, kW, kH)))) << "frame " << k;
         a->IncrementFrame(1);
     }
 }
@@ -203,10 +203,10 @@ TEST_F(AnimationOnScreen, StopModeNotifiesAtOnceAndRepaintsNothing) {
     EXPECT_EQ(frame.notices, (std::vector<Notice>{end, end}));
     EXPECT_EQ(a->GetCurFrame(), 3);
     EXPECT_EQ(frame.paints, 1);
-    EXPECT_EQ(Window(), Showing(Frame(3, kW, kH)));
+    EXPECT_TRUE(SameRows(Window(), Showing(Frame(3, kW, kH))));
     a->ResetAnimation(1);
     EXPECT_EQ(frame.paints, 2);
-    EXPECT_EQ(Window(), Showing(Frame(2, kW, kH)));
+    EXPECT_TRUE(SameRows(Window(), Showing(Frame(2, kW, kH))));
 }
 
 TEST_F(AnimationOnScreen, AFramePartlyOutsideTheBitmapShowsOnlyItsInside) {
@@ -214,11 +214,11 @@ TEST_F(AnimationOnScreen, AFramePartlyOutsideTheBitmapShowsOnlyItsInside) {
     CDibEdit strip = Strip(3, kW, kH, false, kW / 2);
     Anim* a = Place(strip, CRect(0, 0, kW, kH));
     a->SetAnimationInfo(0, 2, 2, kWrap, 0, 1);
-    EXPECT_EQ(Window(), Showing(Frame(2, kW / 2, kH)));
+    EXPECT_TRUE(SameRows(Window(), Showing(Frame(2, kW / 2, kH))));
     EXPECT_EQ(a->IsHit(CPoint(13, 7)), 1);
     EXPECT_EQ(a->IsHit(CPoint(14, 7)), 0);
     a->IncrementFrame(1);
-    EXPECT_EQ(Window(), Showing(Frame(0, kW, kH)));
+    EXPECT_TRUE(SameRows(Window(), Showing(Frame(0, kW, kH))));
 }
 
 // A cycle without frames, or frames without size: nothing on the screen, nothing hit.
@@ -240,7 +240,7 @@ TEST_P(Blank, ShowsNothing) {
     a->IncrementFrame(1);
     EXPECT_EQ(a->GetCurFrame(), c.frameAfterAStep);
     a->AnimateNow(1);
-    EXPECT_EQ(Window(), Expected(background, {}));
+    EXPECT_TRUE(SameRows(Window(), Expected(background, {})));
     EXPECT_EQ(a->IsHit(CPoint(10, 5)), 0);
 }
 

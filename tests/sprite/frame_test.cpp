@@ -2,8 +2,8 @@
 // sources, the mouse routing table, the text pass, accelerators and creation.
 #include <algorithm>
 
-#include "../support/bmpbuilder.h"
-#include "spritetest.h"
+#include "sprite_fixtures.h"
+#include "tests/support/bmpbuilder.h"
 #include "veneer/platform/backend/internal/backend.h"
 
 namespace veneer::test {
@@ -51,7 +51,7 @@ protected:
 };
 
 TEST_F(FrameWith3, ComposesEverySpriteOverTheBackgroundInZOrder) {
-    EXPECT_EQ(ScreenArea(100, 50, 60, 40), Expected(background, frame.layouts));
+    EXPECT_TRUE(SameRows(ScreenArea(100, 50, 60, 40), Expected(background, frame.layouts)));
 }
 
 TEST_F(FrameWith3, RepaintsWhatMovedAndOnlyTheClipBox) {
@@ -79,7 +79,7 @@ TEST_F(FrameWith3, RepaintsWhatMovedAndOnlyTheClipBox) {
     // After a full repaint everything matches the sources again.
     frame.Invalidate(FALSE);
     frame.UpdateWindow();
-    EXPECT_EQ(ScreenArea(100, 50, 60, 40), Expected(background, frame.layouts));
+    EXPECT_TRUE(SameRows(ScreenArea(100, 50, 60, 40), Expected(background, frame.layouts)));
 }
 
 TEST_F(FrameWith3, ClicksGoToTheTopmostSpriteThatIsNotKeyedThere) {
@@ -110,8 +110,8 @@ class Routing : public FrameTest, public ::testing::WithParamInterface<RouteCase
 
 TEST_P(Routing, FollowsTheTable) {
     CDibEdit background = Gradient(60, 40);
-    CDibEdit a = DibFromRows(24, Rows(10, std::vector<std::uint32_t>(10, 0xAA0000)));
-    CDibEdit b = DibFromRows(24, Rows(10, std::vector<std::uint32_t>(10, 0x00AA00)));
+    CDibEdit a = Solid(10, 10, 0xAA0000);
+    CDibEdit b = Solid(10, 10, 0x00AA00);
     TestFrame frame;
     frame.background = &background;
     frame.layouts = {{"A", &a, {0, 0}, SPRITE_NO_KEY, 1}, {"B", &b, {30, 0}, SPRITE_NO_KEY, 2}};
@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FrameTest, TextSpritesGetOneTextPassPerPaint) {
     CDibEdit background = Gradient(40, 20);
-    CDibEdit t = DibFromRows(24, Rows(5, std::vector<std::uint32_t>(8, 0x101010)));
+    CDibEdit t = Solid(8, 5, 0x101010);
     TestFrame frame;
     frame.background = &background;
     frame.layouts = {{"T", &t, {4, 4}, SPRITE_NO_KEY, 1, true}};

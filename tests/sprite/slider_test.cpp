@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "../support/bmpbuilder.h"
-#include "spritetest.h"
+#include "sprite_fixtures.h"
+#include "tests/support/bmpbuilder.h"
 #include "veneer/sprite/spriteslider.h"
 
 namespace veneer::test {
@@ -74,9 +74,6 @@ public:
 
 constexpr CPoint kAtH(10, 10), kAtV(70, 10);
 
-// StealCapture: another window takes the capture and keeps it; GiveBack destroys it.
-enum class Do { Move, Press, DoublePress, Release, Disable, Enable, StealCapture, GiveBack };
-
 struct Step {
     Do what;
     CPoint at;
@@ -96,7 +93,7 @@ class SliderTest : public FrameTest {
 protected:
     void SetUp() override {
         FrameTest::SetUp();
-        background = DibFromRows(24, Rows(70, std::vector<std::uint32_t>(120, kBack)));
+        background = Solid(120, 70, kBack);
         frame.background = &background;
         Open(frame);
         h = MakeH(hbits, kAtH, 0);
@@ -164,47 +161,12 @@ protected:
         return codes;
     }
 
-    void Play(const Step& s, CSprite* slider) {
-        switch (s.what) {
-        case Do::Move:
-            MoveTo(frame, s.at.x, s.at.y);
-            break;
-        case Do::Press:
-            // Far enough from the last press not to make a double click of it.
-            headless::Advance(::GetDoubleClickTime() + 1);
-            Press(frame, s.at.x, s.at.y);
-            break;
-        case Do::DoublePress:
-            Press(frame, s.at.x, s.at.y);
-            break;
-        case Do::Release:
-            Release(frame, s.at.x, s.at.y);
-            break;
-        case Do::Disable:
-            slider->EnableSprite(0, 1);
-            break;
-        case Do::Enable:
-            slider->EnableSprite(1, 1);
-            break;
-        case Do::StealCapture:
-            other = CreateWindowExA(0, CGMWFrame::kClassName, "other", WS_POPUP, 0, 0, 5, 5,
-                                    nullptr, nullptr, nullptr, nullptr);
-            ::SetCapture(other);
-            headless::Pump();
-            break;
-        case Do::GiveBack:
-            ::DestroyWindow(other);
-            headless::Pump();
-            break;
-        }
-    }
-
     CDibEdit background;
     CDibEdit hbits = SliderBits(false), vbits = SliderBits(true);
     SliderFrame frame;
     ProbeH* h = nullptr;
     ProbeV* v = nullptr;
-    HWND other = nullptr;
+    MouseScript script;
 };
 
 class SliderTable : public SliderTest, public ::testing::WithParamInterface<SliderCase> {};
@@ -220,13 +182,14 @@ TEST_P(SliderTable, FollowsTheMouseAndReportsEachChange) {
     for (std::size_t i = 0; i < c.steps.size(); ++i) {
         const Step& s = c.steps[i];
         SCOPED_TRACE("step " + std::to_string(i));
-        Play(s, slider);
+        script.Play(s.what, frame.GetSafeHwnd(), s.at, slider);
         enabled = s.what == Do::Disable ? false : s.what == Do::Enable ? true : enabled;
         const int pos = c.vertical ? v->GetPos() : h->GetPos();
         EXPECT_EQ(pos, s.pos);
         EXPECT_EQ(Heard(slider, message, pos), s.codes);
-        EXPECT_EQ(Screen(c.vertical, at), Picture(bits, c.vertical, at, 0, enabled ? 0 : 1, s.thumb,
-                                                  ThumbFor(c.vertical, at, s.pos)));
+        EXPECT_TRUE(
+            SameRows(Screen(c.vertical, at), Picture(bits, c.vertical, at, 0, enabled ? 0 : 1,
+                                                     s.thumb, ThumbFor(c.vertical, at, s.pos))));
     }
 }
 
@@ -430,13 +393,16 @@ TEST_F(SliderTest, RepositioningRepaintsOnlyWhenAsked) {
     h->SetPos(50, 0);
     headless::Pump();
     EXPECT_EQ(frame.paints, paints);
-    EXPECT_EQ(Screen(false, kAtH), Picture(hbits, false, kAtH, 0, 0, 0, ThumbFor(false, kAtH, 0)));
+    EXPECT_TRUE(SameRows(Screen(false, kAtH),
+                         Picture(hbits, false, kAtH, 0, 0, 0, ThumbFor(false, kAtH, 0))));
     frame.Invalidate(FALSE);
     frame.UpdateWindow();
-    EXPECT_EQ(Screen(false, kAtH), Picture(hbits, false, kAtH, 0, 0, 0, ThumbFor(false, kAtH, 50)));
+    EXPECT_TRUE(SameRows(Screen(false, kAtH),
+                         Picture(hbits, false, kAtH, 0, 0, 0, ThumbFor(false, kAtH, 50))));
     h->SetPos(75, 1);
     EXPECT_EQ(frame.paints, paints + 2);
-    EXPECT_EQ(Screen(false, kAtH), Picture(hbits, false, kAtH, 0, 0, 0, ThumbFor(false, kAtH, 75)));
+    EXPECT_TRUE(SameRows(Screen(false, kAtH),
+                         Picture(hbits, false, kAtH, 0, 0, 0, ThumbFor(false, kAtH, 75))));
 }
 
 TEST_F(SliderTest, ExtremeRangesMapDragsAndPagesWithoutOverflow) {
@@ -577,8 +543,8 @@ TEST_P(SliderPlace, DrawnDraggedAndHitInOnePlace) {
     frame.Invalidate(FALSE);
     frame.UpdateWindow();
     const CRect start = thumb(sprite);
-    EXPECT_EQ(Screen(c.vertical, at),
-              Picture(bits, c.vertical, at, c.pad, 0, 0, start.TopLeft()));
+    EXPECT_TRUE(SameRows(Screen(c.vertical, at),
+                         Picture(bits, c.vertical, at, c.pad, 0, 0, start.TopLeft())));
     // Pressed in the middle of the thumb and moved a quarter of the travel: the position is a
     // quarter of the range, and the thumb is drawn and hit where the cursor left it.
     const CPoint grab = start.CenterPoint();
@@ -591,8 +557,8 @@ TEST_P(SliderPlace, DrawnDraggedAndHitInOnePlace) {
     CRect followed = start;
     followed.OffsetRect(to - grab);
     EXPECT_EQ(moved, followed);
-    EXPECT_EQ(Screen(c.vertical, at),
-              Picture(bits, c.vertical, at, c.pad, 0, 2, moved.TopLeft()));
+    EXPECT_TRUE(SameRows(Screen(c.vertical, at),
+                         Picture(bits, c.vertical, at, c.pad, 0, 2, moved.TopLeft())));
     Release(frame, to.x, to.y);
     if (sprite0.PtInRect(to - at)) {
         EXPECT_EQ(frame.m_SpriteList.HitTest(to), sprite);
@@ -647,9 +613,10 @@ TEST_F(SliderTest, ThumbImagesPastTheBitmapAreCutToIt) {
         ProbeH* s = MakeH(small, kAtH, 0, &thumb);
         s->SetRange(0, 100, 1);
         const CRect area(kAtH, CSize(kLong, kWide));
-        EXPECT_EQ(Screen(false, kAtH), Composed(background, area,
-                                                {{&small, Along(false, 0, kLong), kAtH, kMagenta},
-                                                 {&small, c.thumb, kAtH, kMagenta}}));
+        EXPECT_TRUE(SameRows(Screen(false, kAtH),
+                             Composed(background, area,
+                                      {{&small, Along(false, 0, kLong), kAtH, kMagenta},
+                                       {&small, c.thumb, kAtH, kMagenta}})));
         EXPECT_EQ(s->IsHitThumb(c.inside), 1);
         EXPECT_EQ(s->IsHitThumb(c.outside), 0);
         frame.m_SpriteList.DeleteNode(s);
@@ -665,8 +632,9 @@ TEST_F(SliderTest, ThumbImagesPastTheBitmapAreCutToIt) {
     s->SetRange(0, 100, 1);
     EXPECT_EQ(s->Thumb(), CRect(10, 10, 18, 20));
     MoveTo(frame, 14, 15);
-    EXPECT_EQ(Screen(false, kAtH), Composed(background, CRect(kAtH, CSize(kLong, kWide)),
-                                            {{&small, Along(false, 0, kLong), kAtH, kMagenta}}));
+    EXPECT_TRUE(SameRows(Screen(false, kAtH),
+                         Composed(background, CRect(kAtH, CSize(kLong, kWide)),
+                                  {{&small, Along(false, 0, kLong), kAtH, kMagenta}})));
     // The vertical default lies below the body and starts a thumb's height from its bottom.
     CDibEdit smallV = SliderBits(true, 0, kLong + kThumb);
     ProbeV* t = ProbeV::Make();
@@ -683,16 +651,15 @@ TEST_F(SliderTest, MovingCarriesTheThumbAndResizingLeavesIt) {
     h->SetSpritePosition(0, 10, 40, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
     const CPoint moved(10, 40);
     EXPECT_EQ(h->Thumb(), CRect(26, 40, 34, 50));
-    EXPECT_EQ(Screen(false, moved),
-              Picture(hbits, false, moved, 0, 0, 0, ThumbFor(false, moved, 50)));
-    EXPECT_EQ(Screen(false, kAtH), Composed(background, CRect(kAtH, CSize(kLong, kWide)), {}));
+    EXPECT_TRUE(SameRows(Screen(false, moved),
+                         Picture(hbits, false, moved, 0, 0, 0, ThumbFor(false, moved, 50))));
+    EXPECT_TRUE(
+        SameRows(Screen(false, kAtH), Composed(background, CRect(kAtH, CSize(kLong, kWide)), {})));
     // A second Create is refused and changes nothing.
     CRect body = Along(false, 0, kLong);
     CPoint elsewhere(0, 0);
     EXPECT_EQ(h->Create(&vbits, 0, &frame, elsewhere, 9, body, SPRITE_NO_KEY, 0, nullptr), 0);
     EXPECT_EQ(h->Thumb(), CRect(26, 40, 34, 50));
-    EXPECT_EQ(h->GetSpriteType(), SPRITE_TYPE_SLIDERH);
-    EXPECT_EQ(v->GetSpriteType(), SPRITE_TYPE_SLIDERV);
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 
 #include "tests/support/toolrun.h"
 #include "veneer/platform/gdi/region.h"
-#include "wstest.h"
+#include "window_system_fixtures.h"
 
 namespace {
 
