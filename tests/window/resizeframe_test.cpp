@@ -424,6 +424,19 @@ TEST_F(ResizeFrameTest, AReloadRebuildsAtTheDesignSize) {
     EXPECT_TRUE(Outline()[29][20]);
 }
 
+TEST_F(ResizeFrameTest, ARefreshOfADestroyedWindowOnlyRefreshesItsBitmaps) {
+    // The background is one of the design's own bitmaps, which the window's end frees.
+    Load(40, 30, {Control(11, Aligned(30, 20, 3, 3))});
+    Frame& f = Open();
+    Resize(60, 50);
+    f.DestroyWindow();
+    EXPECT_EQ(f.GetBackGroundDibOrgPtr(), nullptr);
+    EXPECT_EQ(f.RefreshVmkFrame(1), 1);
+    EXPECT_EQ(f.GetSafeHwnd(), nullptr);
+    EXPECT_EQ(f.GetAlignList().GetCount(), 0u);
+    EXPECT_EQ(f.m_SpriteList.GetCount(), 0u);
+}
+
 TEST_F(ResizeFrameTest, DraggingTheGripResizesByTheMousesTravel) {
     Load(100, 60, {Control(kPad, Aligned(94, 54, 3, 3))});
     Frame& f = Open();

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "veneer/platform/framework/wnddc.h"
+#include "veneer/sprite/internal/lifewatch.h"
 #include "veneer/window/gmwapp.h"
 
 BEGIN_MESSAGE_MAP(CGMWFrame, CWnd)
@@ -39,6 +40,9 @@ const AFX_MSGMAP* CGMWFrame::VmkGetBaseMsgMap() {
 }
 
 CGMWFrame::~CGMWFrame() {
+    // A handler of this frame's that sent a notification learns, when it returns, that the
+    // frame is gone.
+    veneer::sprites::LifeWatch::Ended(this);
     // A window still open goes now, while this object's handlers can still run.
     if (m_hWnd && FromHandlePermanent(m_hWnd) == this)
         DestroyWindow();
@@ -168,6 +172,11 @@ void CGMWFrame::OnDestroy() {
     if (CGMWApp* app = TrackingApp())
         app->UnRegisterWindowGlobalMouse(m_hWnd);
     m_SpriteList.DeleteAllNode(1);
+    // A background from the design's own bitmaps goes with them: nothing may draw or tile
+    // from it afterwards (a refresh of the dead window reads it otherwise).
+    for (CDibEditNode* n = m_DibEditList.GetFirstNode(); n; n = m_DibEditList.GetNextNode(n))
+        if (m_pDibEditBackOrg == n)
+            m_pDibEditBackOrg = nullptr;
     m_DibEditList.DeleteAllNode();
     CWnd::OnDestroy();
     // Applied in OnCreate, the region belongs to the window system now; one never applied

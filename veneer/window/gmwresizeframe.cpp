@@ -111,6 +111,9 @@ int CGMWReSizeFrame::RefreshVmkFrame(int) {
     const int result = CGMWERFrame::RefreshVmkFrame(0);
     if (!result)
         return 0;
+    // A destroyed window has only its bitmaps refreshed: nothing to tile, size or shape.
+    if (!::IsWindow(m_hWnd))
+        return result;
     InitTileSet();
     GetMinSizeSpriteInfo();
     if (GetStyle() & WS_MAXIMIZE)

@@ -14,6 +14,7 @@
 #include <type_traits>
 
 #include "veneer/sprite/internal/imagestrip.h"
+#include "veneer/sprite/internal/lifewatch.h"
 #include "veneer/sprite/spriteslider.h"
 
 namespace veneer::sprites {
@@ -38,10 +39,14 @@ struct SliderCore {
     enum Body { kBodyEnabled = 0, kBodyDisabled = 1 };
 
     // Sent, not posted: the handler may read or set the position before the slider goes on.
-    static void Notify(Slider& s, UINT code) {
-        if (s.m_pParent)
-            ::SendMessageA(s.m_pParent->GetSafeHwnd(), kMessage, code,
-                           reinterpret_cast<LPARAM>(&s));
+    // It may also free the slider (a skin switch rebuilds the window): true when the slider
+    // is still there to go on.
+    static bool Notify(Slider& s, UINT code) {
+        if (!s.m_pParent)
+            return true;
+        const LifeWatch self(static_cast<CSprite*>(&s));
+        ::SendMessageA(s.m_pParent->GetSafeHwnd(), kMessage, code, reinterpret_cast<LPARAM>(&s));
+        return self.Alive();
     }
 
     // The travel T for a slider `screen` long along its axis: how far the thumb moves from
@@ -153,8 +158,8 @@ struct SliderCore {
                           : std::max<std::int64_t>(next, s.m_nMin);
         if (!MoveTo(s, Saturate(next)))
             return;
-        Notify(s, code);
-        Notify(s, SB_ENDSCROLL);
+        if (Notify(s, code))
+            Notify(s, SB_ENDSCROLL);
     }
 
     static int IsHitThumb(Slider& s, CPoint point) {
@@ -244,14 +249,14 @@ struct SliderCore {
             s.CalculateThumbPage(point);
     }
 
-    // However the press ends, a thumb drag reports where it stopped, moved or not.
-    static void EndPress(Slider& s) {
+    // However the press ends, a thumb drag reports where it stopped, moved or not. True when
+    // the slider outlived the reports.
+    static bool EndPress(Slider& s) {
         s.m_bTracking = FALSE;
         if (!s.m_bThumbDrag)
-            return;
+            return true;
         s.m_bThumbDrag = FALSE;
-        Notify(s, SB_THUMBPOSITION);
-        Notify(s, SB_ENDSCROLL);
+        return Notify(s, SB_THUMBPOSITION) && Notify(s, SB_ENDSCROLL);
     }
 
     static void OnLButtonDown(Slider& s, CPoint point, CRToolTip* toolTip) {
@@ -271,8 +276,8 @@ struct SliderCore {
         s.CSprite::OnMouseMove(point, toolTip);
         if (!s.IsSpriteEnabled())
             return;
-        if (s.m_bTracking && ::GetKeyState(VK_LBUTTON) >= 0)
-            EndPress(s);
+        if (s.m_bTracking && ::GetKeyState(VK_LBUTTON) >= 0 && !EndPress(s))
+            return;
         if (!s.m_bTracking) {
             s.DoThumbStateChange(s.IsHitThumb(point) ? kThumbOver : kThumbNormal, 1);
             return;
