@@ -1,5 +1,9 @@
 // The list procedures: appending, unlinking, the exchange sort's order, hit testing,
 // lookups, the count check and the alignment records.
+#include <random>
+#include <string>
+#include <vector>
+
 #include "sprite_fixtures.h"
 
 namespace veneer::test {
@@ -49,6 +53,39 @@ TEST_F(ListTest, SortZOrderIsTheExchangeSort) {
         list.SortZOrder();
         EXPECT_EQ(Order(), c.out);
         EXPECT_EQ(list.VerifySpriteCount(), 1);
+    }
+}
+
+TEST_F(ListTest, SortZOrderLeavesTheExchangeSortsOrderForManyTies) {
+    // The exchange sort itself, as the caller's test of SortCustomUser runs it.
+    const auto exchange = [](DWORD_PTR at, DWORD_PTR later) {
+        return reinterpret_cast<CSprite*>(later)->GetZOrder() <
+                       reinterpret_cast<CSprite*>(at)->GetZOrder()
+                   ? 1
+                   : 0;
+    };
+    std::mt19937 rng(7);
+    for (int run = 0; run < 400; ++run) {
+        const int n = run < 380 ? run % 37 : run + 100;
+        const DWORD spread = 1 + static_cast<DWORD>(run % 6);
+        std::vector<DWORD> z(static_cast<std::size_t>(n));
+        for (DWORD& v : z)
+            v = spread == 6 ? 0xFFFFFFF0u + rng() % 16 : rng() % spread;
+        CSpriteList other;
+        list.DeleteAllNode(0);
+        for (int i = 0; i < n; ++i) {
+            Add(std::to_string(i).c_str(), z[static_cast<std::size_t>(i)]);
+            RecSprite* twin = RecSprite::Make(std::to_string(i).c_str());
+            twin->SetZOrder(z[static_cast<std::size_t>(i)]);
+            other.AppendNode(twin);
+        }
+        list.SortZOrder();
+        other.SortCustomUser(exchange);
+        std::vector<std::string> want;
+        for (CSprite* s = other.GetFirstNode(); s; s = s->GetAfterNode())
+            want.push_back(static_cast<RecSprite*>(s)->name);
+        ASSERT_EQ(Order(), want) << "run " << run;
+        ASSERT_EQ(list.VerifySpriteCount(), 1);
     }
 }
 

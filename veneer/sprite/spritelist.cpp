@@ -1,8 +1,12 @@
 // CSpriteList. Unlinking, swapping and the exchange sort follow one fixed procedure each, so
-// that the order they leave (equal z-orders included) is the same on every build.
+// that the order they leave (equal z-orders included) is the same on every build; the z-order
+// sort reaches the exchange sort's order by a faster way.
 #include "veneer/sprite/spritelist.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <utility>
+#include <vector>
 
 #include "veneer/sprite/internal/unlink.h"
 
@@ -117,8 +121,113 @@ void CSpriteList::ExchangeSort(OutOfOrder outOfOrder) {
     }
 }
 
+namespace {
+
+// Counts over positions 0 .. n-1 that grow and shrink one at a time.
+class Counts {
+public:
+    explicit Counts(std::size_t n) : tree_(n + 1, 0) {}
+    void Add(std::size_t at, int delta) {
+        for (std::size_t i = at + 1; i < tree_.size(); i += i & (~i + 1))
+            tree_[i] += delta;
+    }
+    // How many are counted at positions below `end`.
+    int Below(std::size_t end) const {
+        int sum = 0;
+        for (std::size_t i = end; i > 0; i -= i & (~i + 1))
+            sum += tree_[i];
+        return sum;
+    }
+    // The position holding the k-th (from 0) of those counted.
+    std::size_t Select(int k) const {
+        std::size_t at = 0;
+        std::size_t step = 1;
+        while (step * 2 < tree_.size())
+            step *= 2;
+        for (; step; step /= 2)
+            if (at + step < tree_.size() && tree_[at + step] <= k) {
+                at += step;
+                k -= tree_[at];
+            }
+        return at;
+    }
+
+private:
+    std::vector<int> tree_;
+};
+
+} // namespace
+
+// The order the exchange sort leaves, without its quadratic time (a file may hold tens of
+// thousands of controls). Distinct z-orders end ascending. The sprites of one z-order v end
+// in the order this gives: walking the list's sprites of z-order v and below, each sprite of
+// v joins the back of a queue, and each sprite below v moves the queue's front to its back.
+// (A pass of the exchange sort moves at most one sprite of v: the first sprite of v or below,
+// when it is of v, to where the first sprite below v stood, which is what the queue's turn
+// does; sprites above v take no part.) The queue is played backwards over the final places,
+// each turn a count of the sprites below v between two of v.
 void CSpriteList::SortZOrder() {
-    ExchangeSort([](CSprite* at, CSprite* later) { return later->GetZOrder() < at->GetZOrder(); });
+    std::vector<CSprite*> nodes;
+    nodes.reserve(m_dwCount);
+    for (CSprite* s = m_pFirst; s; s = s->GetAfterNode())
+        nodes.push_back(s);
+    const std::size_t n = nodes.size();
+    if (n < 2)
+        return;
+    // Positions by z-order, each z-order's in list order.
+    std::vector<std::size_t> byZ(n);
+    for (std::size_t i = 0; i < n; ++i)
+        byZ[i] = i;
+    std::stable_sort(byZ.begin(), byZ.end(), [&](std::size_t a, std::size_t b) {
+        return nodes[a]->GetZOrder() < nodes[b]->GetZOrder();
+    });
+    Counts below(n); // positions of the sprites whose z-order is below the current one
+    std::vector<CSprite*> sorted;
+    sorted.reserve(n);
+    std::vector<std::size_t> places;
+    std::vector<int> turns;
+    for (std::size_t first = 0; first < n;) {
+        std::size_t end = first + 1;
+        while (end < n && nodes[byZ[end]]->GetZOrder() == nodes[byZ[first]]->GetZOrder())
+            ++end;
+        const std::size_t c = end - first;
+        // turns[i]: the queue's turns after the (i+1)-th sprite of this z-order joined it.
+        turns.assign(c, 0);
+        for (std::size_t i = 0; i < c; ++i) {
+            const std::size_t to = i + 1 < c ? byZ[first + i + 1] : n;
+            turns[i] = below.Below(to) - below.Below(byZ[first + i] + 1);
+        }
+        // Backwards: the queue is the places still open, in order, turned to start at `front`.
+        places.assign(c, 0);
+        Counts open(c);
+        for (std::size_t k = 0; k < c; ++k)
+            open.Add(k, 1);
+        std::size_t front = 0;
+        for (std::size_t i = c; i-- > 0;) {
+            const std::size_t size = i + 1;
+            const std::size_t undo = static_cast<std::size_t>(turns[i]) % size;
+            front = (front + size - undo) % size;
+            // The sprite that joined last stands at the back.
+            const std::size_t back = front ? front - 1 : size - 1;
+            places[i] = open.Select(static_cast<int>(back));
+            open.Add(places[i], -1);
+            if (front)
+                --front;
+        }
+        const std::size_t base = sorted.size();
+        sorted.resize(base + c);
+        for (std::size_t i = 0; i < c; ++i)
+            sorted[base + places[i]] = nodes[byZ[first + i]];
+        for (std::size_t i = first; i < end; ++i)
+            below.Add(byZ[i], 1);
+        first = end;
+    }
+    m_pFirst = sorted.front();
+    m_pLast = sorted.back();
+    for (std::size_t i = 0; i < n; ++i) {
+        sorted[i]->SetBeforeNode(i ? sorted[i - 1] : nullptr);
+        sorted[i]->SetAfterNode(i + 1 < n ? sorted[i + 1] : nullptr);
+    }
 }
 
 void CSpriteList::SortCustomUser(int (*outOfOrder)(DWORD_PTR, DWORD_PTR)) {

@@ -43,9 +43,10 @@ public:
     int DeleteNode(CSprite* sprite);
     // Destroy(repaint) and SelfDestruct on every sprite, first to last.
     void DeleteAllNode(int repaint);
-    // Ascending z-order. The exchange sort does not keep equal z-orders in their order.
+    // Ascending z-order, in the order the exchange sort leaves, which does not keep equal
+    // z-orders in their order; in O(n log n) time.
     void SortZOrder();
-    // The same sort with the caller's "out of order" test, given the addresses of the node at
+    // The exchange sort with the caller's "out of order" test, given the addresses of the node at
     // the earlier position and of the later one. They are pointer-sized so that an address
     // survives on every build.
     void SortCustomUser(int (*outOfOrder)(DWORD_PTR, DWORD_PTR));
