@@ -383,10 +383,10 @@ TEST_F(ResizeFrameTest, TheBackgroundIsNeverBuiltBelowTheLeastSizeNorWhenMinimis
     headless::Pump();
     EXPECT_TRUE(SameRows(PixelsOf(*f.GetBackGroundDibOrgPtr()), Expected(design_, 40, 30)));
 
-    // Wider than window coordinates reach: the picture stops at the largest side.
+    // Wider than a window may be: window and picture stop at the longest side.
     Resize(40000, 30);
-    EXPECT_GE(WindowRect().Width(), 32767);
-    EXPECT_EQ(f.GetBackGroundDibOrgPtr()->GetWidth(), 32767);
+    EXPECT_EQ(WindowRect().Width(), kMaxWindowSide);
+    EXPECT_EQ(f.GetBackGroundDibOrgPtr()->GetWidth(), kMaxWindowSide);
     EXPECT_EQ(f.GetBackGroundDibOrgPtr()->GetHeight(), 30);
 
     // An application's larger least size wins.

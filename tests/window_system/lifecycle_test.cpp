@@ -1,6 +1,11 @@
 // Creation and destruction: message order, failure paths, ownership of handles.
 #include "window_system_fixtures.h"
 
+#include <climits>
+#include <string>
+#include <utility>
+
+#include "veneer/platform/gdi/dc.h"
 #include "veneer/platform/gdi/region.h"
 
 namespace wstest {
@@ -127,6 +132,62 @@ TEST_F(Lifecycle, SetWindowPosReportsOnlyWhatChanged) {
     ScreenToClient(b, &pt);
     EXPECT_EQ(pt.x, 0);
     EXPECT_EQ(pt.y, 0);
+}
+
+TEST_F(Lifecycle, AWindowIsNeverLargerThanItsSurfaceMayBe) {
+    // Each side stops at the longest a window may be, then the height gives way to keep the
+    // surface within its bytes: 16384 x 4096 is 256 MiB of 32-bit pixels.
+    struct Case {
+        int cx, cy;
+        LONG wantX, wantY;
+    };
+    const Case cases[] = {
+        {32767, 32767, 16384, 4096}, {65535, 65535, 16384, 4096},
+        {INT_MAX, 10, 16384, 10},    {16384, 4096, 16384, 4096},
+        {16384, 4097, 16384, 4096},  {8192, 20000, 8192, 8192},
+        {1, INT_MAX, 1, 16384},      {-5, 20, 0, 20},
+        {300, 200, 300, 200},
+    };
+    const auto sizeOf = [](HWND w) {
+        RECT r;
+        GetWindowRect(w, &r);
+        return std::make_pair(r.right - r.left, r.bottom - r.top);
+    };
+    HWND w = Popup(0, 0, 100, 50);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.cx) + " x " + std::to_string(c.cy));
+        J().Clear();
+        EXPECT_TRUE(SetWindowPos(w, nullptr, 0, 0, c.cx, c.cy, SWP_NOMOVE | SWP_NOZORDER));
+        EXPECT_EQ(sizeOf(w), std::make_pair(c.wantX, c.wantY));
+        // The window hears of the size it got, and draws on a surface of that size.
+        for (const Logged& m : J().entries) {
+            if (m.message == WM_SIZE) {
+                EXPECT_EQ(std::make_pair(LONG{LOWORD(m.lParam)}, LONG{HIWORD(m.lParam)}),
+                          std::make_pair(c.wantX, c.wantY));
+            }
+        }
+        HDC dc = GetDC(w);
+        EXPECT_EQ(SetPixel(dc, c.wantX - 1, c.wantY - 1, RGB(1, 2, 3)),
+                  c.wantX && c.wantY ? RGB(1, 2, 3) : CLR_INVALID);
+        ReleaseDC(w, dc);
+        // Made at such a size, the window is made as large as it may be.
+        HWND made = Popup(0, 0, c.cx, c.cy, WS_POPUP);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(sizeOf(made), std::make_pair(c.wantX, c.wantY));
+        DestroyWindow(made);
+    }
+    SetWindowPos(w, nullptr, 0, 0, 100, 50, SWP_NOMOVE | SWP_NOZORDER);
+    // What a handler of WM_WINDOWPOSCHANGING asks for is held to the same bound.
+    J().overrides[w] = [](HWND, UINT message, WPARAM, LPARAM lParam, LRESULT* result) {
+        if (message != WM_WINDOWPOSCHANGING)
+            return false;
+        auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+        pos->cx = pos->cy = 100000;
+        *result = 0;
+        return true;
+    };
+    EXPECT_TRUE(SetWindowPos(w, nullptr, 0, 0, 120, 60, SWP_NOMOVE | SWP_NOZORDER));
+    EXPECT_EQ(sizeOf(w), std::make_pair(LONG{16384}, LONG{4096}));
 }
 
 TEST_F(Lifecycle, ZOrderPlacement) {

@@ -11,8 +11,8 @@
 
 namespace {
 
-// As far as window coordinates reach.
-constexpr int kMaxSide = 32767;
+// As long as a window may be.
+constexpr int kMaxSide = veneer::kMaxWindowSide;
 
 } // namespace
 

@@ -13,8 +13,8 @@
 namespace veneer::core {
 namespace {
 
-// The largest window side a size loop makes: as far as window coordinates reach.
-constexpr LONG kMaxTrackSize = 32767;
+// The largest window side a size loop makes: the longest a window may be.
+constexpr LONG kMaxTrackSize = veneer::kMaxWindowSide;
 
 // Puts the window's top-left corner at a screen point.
 void PlaceAt(HWND hwnd, POINT screen) {

@@ -3,6 +3,9 @@
 // and the track-size limits a window reports in WM_GETMINMAXINFO.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
+
 #include "veneer/platform/base/geometry.h"
 #include "veneer/platform/base/types.h"
 
@@ -38,3 +41,25 @@ struct MINMAXINFO {
     POINT ptMaxTrackSize;
 };
 using LPMINMAXINFO = MINMAXINFO*;
+
+namespace veneer {
+
+// The largest window the window system makes: its surface holds a 32-bit pixel for each of
+// its pixels, so no side is longer than kMaxWindowSide and the whole is no more than
+// kMaxWindowBytes. A window asked to be larger is made as large as these allow, as the
+// WM_GETMINMAXINFO limits cut a drag; the size loops keep to them too.
+constexpr LONG kMaxWindowSide = 16384;
+constexpr std::uint64_t kMaxWindowBytes = std::uint64_t{256} << 20;
+
+// A size cut to those bounds: each side to 0 .. kMaxWindowSide, then the height where the
+// area is still too large. Negative sides become 0.
+constexpr SIZE BoundWindowSize(LONG cx, LONG cy) {
+    const LONG w = std::clamp<LONG>(cx, 0, kMaxWindowSide);
+    LONG h = std::clamp<LONG>(cy, 0, kMaxWindowSide);
+    constexpr std::uint64_t kPixels = kMaxWindowBytes / sizeof(std::uint32_t);
+    if (w > 0 && std::uint64_t(w) * std::uint64_t(h) > kPixels)
+        h = static_cast<LONG>(kPixels / std::uint64_t(w));
+    return SIZE{w, h};
+}
+
+} // namespace veneer

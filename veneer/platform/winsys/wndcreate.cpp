@@ -1,10 +1,12 @@
 // Creation, z-order placement and destruction of windows.
 #include <algorithm>
+#include <new>
 #include <utility>
 
 #include "veneer/platform/backend/internal/entry.h"
 #include "veneer/platform/gdi/region.h"
 #include "veneer/platform/winsys/internal/wndcore.h"
+#include "veneer/platform/winsys/sizing.h"
 
 namespace veneer::core {
 namespace {
@@ -154,8 +156,9 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         width = screen.cx / 2;
         height = screen.cy / 2;
     }
-    width = std::max(width, 0);
-    height = std::max(height, 0);
+    const SIZE bounded = veneer::BoundWindowSize(width, height);
+    width = bounded.cx;
+    height = bounded.cy;
 
     auto record = std::make_unique<Window>();
     s.nextHandle += 4;
@@ -171,7 +174,12 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     record->instance = instance;
     record->rect = {x, y, x + width, y + height};
     record->client = {0, 0, width, height};
-    record->surface->Resize(width, height);
+    // A surface that cannot be allocated fails the creation before anything is told of it.
+    try {
+        record->surface->Resize(width, height);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
     Window& w = *record;
     s.windows[hwnd] = std::move(record);
     InsertZ(w, HWND_TOP);

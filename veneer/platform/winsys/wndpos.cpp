@@ -1,9 +1,12 @@
 // Visibility, placement, coordinates, styles, text and shape of windows.
 #include <algorithm>
 #include <cstring>
+#include <new>
+#include <optional>
 
 #include "veneer/platform/gdi/region.h"
 #include "veneer/platform/winsys/internal/wndcore.h"
+#include "veneer/platform/winsys/sizing.h"
 
 namespace veneer::core {
 namespace {
@@ -36,11 +39,10 @@ void RecalcClient(HWND hwnd, WINDOWPOS* pos) {
     w->client = c;
 }
 
-// Keeps the old pixels where the window still has them.
-void ResizeSurface(Surface& s, int width, int height) {
-    Surface resized(width, height);
-    const int w = std::min(width, s.width);
-    const int h = std::min(height, s.height);
+// Moves the window's pixels into the surface of its new size, where it still has them.
+void ResizeSurface(Surface& s, Surface&& resized) {
+    const int w = std::min(resized.width, s.width);
+    const int h = std::min(resized.height, s.height);
     for (int y = 0; y < h; ++y)
         std::copy_n(s.Row(y), w, resized.Row(y));
     s = std::move(resized);
@@ -69,9 +71,11 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         if ((w = Find(hwnd)) == nullptr)
             return FALSE;
         pos.hwnd = hwnd;
-        pos.cx = std::max(pos.cx, 0);
-        pos.cy = std::max(pos.cy, 0);
     }
+    // However large the caller or the handler asked for, no larger than a surface can be.
+    const SIZE bounded = veneer::BoundWindowSize(pos.cx, pos.cy);
+    pos.cx = bounded.cx;
+    pos.cy = bounded.cy;
     const RECT old = w->rect;
     const bool moved = pos.x != old.left || pos.y != old.top;
     const bool sized = pos.cx != Width(old) || pos.cy != Height(old);
@@ -79,14 +83,24 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     const bool show = (flags & SWP_SHOWWINDOW) && !wasVisible;
     const bool hide = (flags & SWP_HIDEWINDOW) && wasVisible;
     const bool redraw = !(flags & SWP_NOREDRAW);
+    // The new surface first: a size that cannot be allocated fails the call and changes
+    // nothing.
+    std::optional<veneer::Surface> resized;
+    if (sized || (flags & SWP_FRAMECHANGED)) {
+        try {
+            resized.emplace(pos.cx, pos.cy);
+        } catch (const std::bad_alloc&) {
+            return FALSE;
+        }
+    }
 
     w->rect = {pos.x, pos.y, pos.x + pos.cx, pos.y + pos.cy};
-    if (sized || (flags & SWP_FRAMECHANGED)) {
+    if (resized) {
         const RECT oldClient = w->client;
         RecalcClient(hwnd, &pos);
         if ((w = Find(hwnd)) == nullptr)
             return FALSE;
-        ResizeSurface(*w->surface, pos.cx, pos.cy);
+        ResizeSurface(*w->surface, std::move(*resized));
         w->frameDirty = true;
         if (redraw) {
             const UINT classStyle = w->cls->desc.style;
