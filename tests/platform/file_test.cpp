@@ -153,6 +153,46 @@ TEST_F(FileTest, AtomicFileWritesThroughSymlinks) {
     EXPECT_EQ(Slurp(real), "new");
 }
 
+TEST_F(FileTest, AtomicFileThroughADanglingLinkCreatesItsTarget) {
+    fs::create_directory(dir / "sub");
+    // A link naming a file not there yet, relative to the link's own folder, through a second
+    // link, and by an absolute name.
+    fs::create_symlink("sub/new", dir / "relative");
+    fs::create_symlink("relative", dir / "twice");
+    fs::create_symlink(dir / "sub" / "absolute", dir / "absolute");
+    const struct {
+        const char* link;
+        fs::path target;
+    } cases[] = {{"relative", dir / "sub" / "new"},
+                 {"twice", dir / "sub" / "new"},
+                 {"absolute", dir / "sub" / "absolute"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        fs::remove(c.target);
+        veneer::CAtomicFile f;
+        ASSERT_TRUE(f.Open((dir / c.link).c_str()));
+        f.Write("made", 4);
+        f.Commit();
+        EXPECT_TRUE(fs::is_symlink(dir / c.link));
+        EXPECT_EQ(Slurp(c.target), "made");
+        EXPECT_EQ(std::string(f.GetFilePath()), c.target.string());
+    }
+    // Links round in a circle lead nowhere: refused, and both stay links.
+    fs::create_symlink("loop-b", dir / "loop-a");
+    fs::create_symlink("loop-a", dir / "loop-b");
+    CFileException error;
+    veneer::CAtomicFile f;
+    EXPECT_FALSE(f.Open((dir / "loop-a").c_str(), CFile::modeCreate | CFile::modeWrite, &error));
+    EXPECT_EQ(error.m_lOsError, ELOOP);
+    EXPECT_TRUE(fs::is_symlink(dir / "loop-a"));
+    EXPECT_TRUE(fs::is_symlink(dir / "loop-b"));
+    // A target in a folder that is not there cannot be made: refused, the link kept.
+    fs::create_symlink("nowhere/file", dir / "lost");
+    veneer::CAtomicFile g;
+    EXPECT_FALSE(g.Open((dir / "lost").c_str()));
+    EXPECT_TRUE(fs::is_symlink(dir / "lost"));
+}
+
 // A FIFO, or a link to one, cannot be replaced by a rename without destroying it; it is
 // written in place and stays what it was.
 TEST_F(FileTest, AtomicFileWritesFifosInPlace) {

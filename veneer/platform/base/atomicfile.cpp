@@ -77,8 +77,14 @@ BOOL CAtomicFile::Open(const char* fileName, UINT, CFileException* error) {
     case InPlace::no:
         break;
     }
-    // Writing through a symbolic link replaces the file it points at, not the link.
+    // Writing through a symbolic link replaces the file it points at, not the link, and
+    // creates that file when it is not there yet.
     const std::string target = FullPath(fileName);
+    if (target.empty()) {
+        if (error)
+            *error = CFileException(CFileException::OsErrorToException(ELOOP), ELOOP, fileName);
+        return FALSE;
+    }
     const size_t slash = target.rfind('/');
     std::string temp = target.substr(0, slash + 1) + "." + target.substr(slash + 1) + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());

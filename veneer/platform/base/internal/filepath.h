@@ -11,7 +11,9 @@ namespace veneer::detail {
 std::string AbsolutePath(const char* name);
 
 // The file a name leads to, without requiring it to exist: links are resolved when the file
-// exists, otherwise its directory is resolved and the last component kept.
+// exists; a link to a file not there yet leads to the name it gives (through any further
+// links), whose directory is resolved and last component kept. Empty when links lead round
+// in a circle or cannot be read.
 std::string FullPath(const char* name);
 
 } // namespace veneer::detail
