@@ -366,6 +366,27 @@ TEST_F(ResizeFrameTest, MissingOrEmptyTilesAreLeftOutAndTheRestPlaced) {
     }
 }
 
+TEST_F(ResizeFrameTest, WhatNoTileCoversIsClearedAtEverySizeTheFirstIncluded) {
+    // No centre tile, and a left edge narrower than the corners above and below it: gaps
+    // at the design size too.
+    Load(24, 24);
+    Frame& f = Open([](Frame& fr) {
+        fr.tiles[8] = std::nullopt;
+        fr.tiles[7] = CRect(0, kC, 6, kC + kE);
+    });
+    const CRect gaps[] = {CRect(kC, kC, 24 - kC, 24 - kC), CRect(6, kC, kC, 24 - kC)};
+    const Rows first = PixelsOf(*f.GetBackGroundDibOrgPtr());
+    for (const CRect& gap : gaps)
+        for (int y = gap.top; y < gap.bottom; ++y)
+            for (int x = gap.left; x < gap.right; ++x)
+                ASSERT_EQ(first[y][x], 0u) << x << "," << y;
+    // The same window after a resize away and back shows the same picture.
+    Resize(60, 40);
+    Resize(24, 24);
+    EXPECT_TRUE(SameRows(PixelsOf(*f.GetBackGroundDibOrgPtr()), first));
+    EXPECT_TRUE(SameRows(ScreenArea(kX, kY, 24, 24), first));
+}
+
 TEST_F(ResizeFrameTest, TheBackgroundIsNeverBuiltBelowTheLeastSizeNorWhenMinimised) {
     Load(24, 24);
     Frame& f = Open();

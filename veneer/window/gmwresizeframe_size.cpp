@@ -45,9 +45,10 @@ void CGMWReSizeFrame::OnSize(UINT type, int cx, int cy) {
     if (type == SIZE_MINIMIZED || !m_pDibEditBackOrg || m_pDibEditBackOrg->IsEmpty())
         return;
     const CSize size = BuildSize(cx, cy);
-    if (m_pDibEditBackOrg->GetWidth() != size.cx || m_pDibEditBackOrg->GetHeight() != size.cy)
-        if (m_pDibEditBackOrg->Resize(size.cx, size.cy, 1) != DIBERR_NONE)
-            return;
+    // Cleared every time, the design size included: what no tile covers shows the same
+    // whatever sizes the window had before.
+    if (m_pDibEditBackOrg->Resize(size.cx, size.cy, 1) != DIBERR_NONE)
+        return;
     TileBackGround();
     m_DibEditBack.CopyDib(*m_pDibEditBackOrg);
     MoveSizingPad(size.cx, size.cy);
