@@ -255,5 +255,102 @@ TEST_F(FrameTest, CreationFailsWhenTheWindowCannotBeRegisteredForTracking) {
     EXPECT_TRUE(veneer::TopLevelWindows().empty());
 }
 
+// A frame that shows its palette and records what its paints bring.
+class PaletteFrame : public TestFrame {
+public:
+    std::vector<UINT> paintMessages;
+    std::vector<CRect> paintedBoxes;
+    CDibPal* Palette() const { return m_pDibPal; }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_ERASEBKGND || message == WM_PAINT)
+            paintMessages.push_back(message);
+        if (message == WM_PAINT) {
+            CRect box;
+            ::GetUpdateRect(m_hWnd, &box, FALSE);
+            paintedBoxes.push_back(box);
+        }
+        return TestFrame::WindowProc(message, wParam, lParam);
+    }
+};
+
+// The display holds every colour, so taking the palette changes no entry: the frame asked to
+// take it repaints nothing and answers 0, and so does one told of its own change. Told that
+// another window changed the palette, it repaints itself whole, erasing first. A frame
+// without a background has no palette and does nothing for either message.
+TEST_F(FrameTest, ThePaletteMessagesRepaintOnlyForAnotherWindowsChange) {
+    Rows indices(12, std::vector<std::uint32_t>(16));
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 16; ++x)
+            indices[y][x] = static_cast<std::uint32_t>(x * 12 + y);
+    const CDibEdit eight = DibFromRows(8, indices);
+    const CDibEdit full = Gradient(16, 12);
+    HWND other = CreateWindowExA(0, CGMWFrame::kClassName, "other", WS_POPUP, 0, 0, 5, 5, nullptr,
+                                 nullptr, nullptr, nullptr);
+    const struct {
+        const char* name;
+        const CDibEdit* background;
+        UINT entries; // of the frame's palette; 0 for none
+    } cases[] = {{"8-bit", &eight, 256}, {"24-bit", &full, 256}, {"none", nullptr, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDibEdit background;
+        if (c.background)
+            background.CopyDib(const_cast<CDibEdit&>(*c.background));
+        PaletteFrame frame;
+        frame.background = c.background ? &background : nullptr;
+        Open(frame);
+        const HWND hwnd = frame.GetSafeHwnd();
+        ASSERT_EQ(frame.Palette() != nullptr, c.entries != 0);
+        if (c.entries) {
+            std::vector<PALETTEENTRY> entries(c.entries);
+            ASSERT_EQ(GetPaletteEntries(static_cast<HPALETTE>(frame.Palette()->GetSafeHandle()), 0,
+                                        c.entries, entries.data()),
+                      c.entries);
+            // The 8-bit background's own colours.
+            if (c.background == &eight) {
+                for (UINT i = 0; i < c.entries; ++i) {
+                    const RGBQUAD q = eight.GetColorTabAddress()[i];
+                    EXPECT_EQ(RGB(entries[i].peRed, entries[i].peGreen, entries[i].peBlue),
+                              RGB(q.rgbRed, q.rgbGreen, q.rgbBlue))
+                        << i;
+                }
+            }
+        }
+        const Rows shown = ScreenArea(100, 50, 16, 12);
+        if (c.background) {
+            // Each pixel's colour, through the colour table for the 8-bit picture.
+            Rows want = Expected(background, {});
+            if (background.GetBitCount() == 8)
+                for (auto& row : want)
+                    for (std::uint32_t& px : row) {
+                        const RGBQUAD q = background.GetColorTabAddress()[px];
+                        px = std::uint32_t{q.rgbRed} << 16 | q.rgbGreen << 8 | q.rgbBlue;
+                    }
+            EXPECT_TRUE(SameRows(shown, want));
+        }
+
+        frame.paintMessages.clear();
+        EXPECT_EQ(::SendMessageA(hwnd, WM_QUERYNEWPALETTE, 0, 0), 0);
+        ::SendMessageA(hwnd, WM_PALETTECHANGED, reinterpret_cast<WPARAM>(hwnd), 0);
+        CRect pending;
+        EXPECT_FALSE(::GetUpdateRect(hwnd, &pending, FALSE));
+        headless::Pump();
+        EXPECT_TRUE(frame.paintMessages.empty());
+
+        frame.paintedBoxes.clear();
+        ::SendMessageA(hwnd, WM_PALETTECHANGED, reinterpret_cast<WPARAM>(other), 0);
+        headless::Pump();
+        if (c.entries) {
+            EXPECT_EQ(frame.paintMessages, (std::vector<UINT>{WM_PAINT, WM_ERASEBKGND}));
+            EXPECT_EQ(frame.paintedBoxes, (std::vector<CRect>{CRect(0, 0, 16, 12)}));
+        } else {
+            EXPECT_TRUE(frame.paintMessages.empty());
+        }
+        EXPECT_TRUE(SameRows(ScreenArea(100, 50, 16, 12), shown));
+        frame.DestroyWindow();
+    }
+    DestroyWindow(other);
+}
+
 } // namespace
 } // namespace veneer::test
