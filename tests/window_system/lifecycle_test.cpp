@@ -190,6 +190,31 @@ TEST_F(Lifecycle, AWindowIsNeverLargerThanItsSurfaceMayBe) {
     EXPECT_EQ(sizeOf(w), std::make_pair(LONG{16384}, LONG{4096}));
 }
 
+TEST_F(Lifecycle, ClassAtomsLastForeverThoughClassesComeAndGo) {
+    // More classes over a run than there are atoms, each gone before the next comes: by
+    // unregistering it, or with a fresh desktop.
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = "Passing";
+    const ATOM kept = RegisterClassA(&wc);
+    ASSERT_NE(kept, 0);
+    wc.lpszClassName = "Transient";
+    for (int i = 0; i < 0x4100; ++i) {
+        const ATOM atom = RegisterClassA(&wc);
+        ASSERT_NE(atom, 0) << i;
+        ASSERT_NE(atom, kept) << i;
+        ASSERT_TRUE(UnregisterClassA("Transient", nullptr)) << i;
+    }
+    for (int i = 0; i < 0x4100; ++i) {
+        veneer::headless::Reset(64, 48);
+        ASSERT_NE(RegisterClassA(&wc), 0) << i;
+    }
+    // A window is made of a class registered then.
+    EXPECT_NE(CreateWindowExA(0, "Transient", "w", WS_POPUP, 0, 0, 5, 5, nullptr, nullptr, nullptr,
+                              nullptr),
+              nullptr);
+}
+
 TEST_F(Lifecycle, ZOrderPlacement) {
     HWND a = Popup(0, 0, 10, 10);
     HWND b = Popup(0, 0, 10, 10);

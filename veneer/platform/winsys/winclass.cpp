@@ -15,9 +15,13 @@ std::string Folded(LPCSTR name) {
     return s;
 }
 
+// The atoms classes are given, as the window system's own: a freed one is given again.
+constexpr ATOM kFirstAtom = 0xC000;
+constexpr ATOM kLastAtom = 0xFFFE;
+
 struct ClassTable {
     std::map<std::string, std::shared_ptr<WindowClass>> byName;
-    ATOM nextAtom = 0xC000;
+    ATOM nextAtom = kFirstAtom;
 };
 
 ClassTable& Classes() {
@@ -44,7 +48,25 @@ std::shared_ptr<WindowClass> LookupClass(LPCSTR name) {
 
 void ResetClasses() {
     Classes().byName.clear();
+    Classes().nextAtom = kFirstAtom;
 }
+
+namespace {
+
+// The next atom no registered class holds, from where the last one was given; 0 when every
+// atom is taken.
+ATOM FreeAtom(ClassTable& table) {
+    for (unsigned tries = 0; tries <= unsigned{kLastAtom} - kFirstAtom; ++tries) {
+        const ATOM atom = table.nextAtom;
+        table.nextAtom = atom == kLastAtom ? kFirstAtom : static_cast<ATOM>(atom + 1);
+        if (std::none_of(table.byName.begin(), table.byName.end(),
+                         [atom](const auto& entry) { return entry.second->atom == atom; }))
+            return atom;
+    }
+    return 0;
+}
+
+} // namespace
 
 } // namespace veneer::core
 
@@ -55,7 +77,8 @@ ATOM RegisterClassA(const WNDCLASSA* wc) {
         !*wc->lpszClassName || LookupClass(wc->lpszClassName))
         return 0;
     auto& table = Classes();
-    if (table.nextAtom == 0xFFFF)
+    const ATOM atom = FreeAtom(table);
+    if (!atom)
         return 0;
     auto cls = std::make_shared<WindowClass>();
     cls->desc = *wc;
@@ -66,7 +89,7 @@ ATOM RegisterClassA(const WNDCLASSA* wc) {
         cls->menuName = wc->lpszMenuName;
         cls->desc.lpszMenuName = cls->menuName.c_str();
     }
-    cls->atom = table.nextAtom++;
+    cls->atom = atom;
     table.byName[Folded(wc->lpszClassName)] = cls;
     return cls->atom;
 }
