@@ -4,7 +4,8 @@
 // with a few bytes changed, every frame rebuilds from it, takes more input, and everything is
 // destroyed. Afterwards no window, device context, graphics object or capture may be left,
 // and at every step each frame's sprite list must hold together. The whole run is made twice,
-// with the SIMD switch off and on, and the screens must be the same.
+// with the SIMD switch off and on, and the screens must be the same; every run starts from
+// the same state, so a failing input fails again alone.
 //
 // Input: a 16-byte script, then the skin file. Script bytes 0..9 are the input events; 10..11
 // (little-endian) pick the byte the switched-to copy changes, 12 what it is xored with, 13
@@ -12,11 +13,13 @@
 // does not hold, 15 gives the resizable frames' corner tile size (low four bits), whether
 // a key colour cuts their corners (bit 4) and whether the SIMD run keeps to SSE2 (bit 5).
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include "fuzz/fuzz_skin_common.h"
+#include "fuzz/fuzz_state.h"
 #include "veneer/platform/backend/headless/desktop.h"
 #include "veneer/platform/base/cpufeatures.h"
 #include "veneer/platform/gdi/dc.h"
@@ -268,36 +271,30 @@ extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n";
 }
 
-// The text engine set up once before the first input, so its caches are not taken for a
-// leak of that input.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    veneer::headless::Reset(400, 300);
-    HDC dc = CreateCompatibleDC(nullptr);
-    for (int weight : {400, 700}) {
-        HFONT font = CreateFontA(-12, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                                 OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                 DEFAULT_PITCH | FF_DONTCARE, nullptr);
-        HGDIOBJ old = SelectObject(dc, font);
-        TextOutA(dc, 0, 0, "Aa", 2);
-        SelectObject(dc, old);
-        DeleteObject(font);
-    }
-    DeleteDC(dc);
+    veneer::fuzz::WarmTextEngine();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < kScript)
         return 0;
-    const int savedMMX = CDibEdit::m_bMMXEnabled;
-    CDibEdit::m_bMMXEnabled = 0;
-    const veneer::SimdLevel savedCeiling = veneer::SetSimdCeiling(veneer::SimdLevel::Avx2);
-    const Transcript plain = Run(data, data + kScript, size - kScript);
-    CDibEdit::m_bMMXEnabled = 1;
-    veneer::SetSimdCeiling(data[15] & 0x20 ? veneer::SimdLevel::Sse2 : veneer::SimdLevel::Avx2);
-    const Transcript simd = Run(data, data + kScript, size - kScript);
-    CDibEdit::m_bMMXEnabled = savedMMX;
-    veneer::SetSimdCeiling(savedCeiling);
-    Check(plain == simd);
-    return 0;
+    const veneer::fuzz::ProcessState saved;
+    const auto run = [&](bool simd) {
+        CDibEdit::m_bMMXEnabled = simd ? 1 : 0;
+        veneer::SetSimdCeiling(simd && (data[15] & 0x20) ? veneer::SimdLevel::Sse2
+                                                         : veneer::SimdLevel::Avx2);
+        return Run(data, data + kScript, size - kScript);
+    };
+    const Transcript plain = run(false);
+    const Transcript simd = run(true);
+    if (plain == simd)
+        return 0;
+    // Which of the two is at fault: the plain run again, from what the SIMD run left.
+    std::fputs(run(false) == plain
+                   ? "fuzz_skin_window: the SIMD workers' screens differ from the plain ones\n"
+                   : "fuzz_skin_window: a run does not repeat itself: something outlived the one "
+                     "before it\n",
+               stderr);
+    std::abort();
 }

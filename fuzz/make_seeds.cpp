@@ -91,9 +91,12 @@ bool FillList(CDibEditList& list, std::initializer_list<std::pair<int, DWORD>> d
     WORD id = 1;
     for (const auto& [bits, format] : depths) {
         auto node = std::make_unique<CDibEditNode>();
-        const DWORD made = bits == 32
-                               ? Load32(*node, 2 + id, 2)
-                               : node->Create(2 + id, 2, bits, RGB(static_cast<BYTE>(20 * id), 90, static_cast<BYTE>(250 - id)), format);
+        const DWORD made =
+            bits == 32
+                ? Load32(*node, 2 + id, 2)
+                : node->Create(2 + id, 2, bits,
+                               RGB(static_cast<BYTE>(20 * id), 90, static_cast<BYTE>(250 - id)),
+                               format);
         if (made != DIBERR_NONE)
             return false;
         for (DWORD i = 0; i < node->GetBitsSize(); ++i)
@@ -130,6 +133,107 @@ std::vector<BYTE> Group(CDibEditList& list, BYTE selector, DWORD tag) {
     file.Write(&selector, 1);
     list.SaveFile(file, tag, FALSE);
     return file.Data();
+}
+
+// The events target's scripts (see fuzz_skin_events.cpp for what each opcode reads).
+class Events {
+public:
+    explicit Events(BYTE head) : b_{head} {}
+    Events& Move(BYTE slot, BYTE fx, BYTE fy) { return Op(0, {slot, fx, fy}); }
+    Events& Down() { return Op(3); }
+    Events& Up() { return Op(4); }
+    Events& Click(bool twice = false) { return Op(5 | (twice ? 0x20 : 0)); }
+    Events& Right(bool twice = false) { return Op(6 | (twice ? 0x20 : 0)); }
+    Events& Wheel(int delta) { return Op(7, {BYTE(delta)}); }
+    Events& Key(BYTE key) { return Op(8, {key}); }
+    Events& Wait(BYTE quarterMs) { return Op(9, {quarterMs}); }
+    Events& Resize(BYTE pick, BYTE a = 0, BYTE b = 0) { return Op(11, {pick, a, b}); }
+    Events& Show(BYTE which) { return Op(12, {which}); }
+    Events& Switch() { return Op(13); }
+    Events& Arm(BYTE act) { return Op(14, {act}); }
+    Events& Animate(BYTE slot, int how = 0) { return Op(15 | BYTE(how << 5), {slot}); }
+    Events& Toggle(BYTE which) { return Op(16, {which}); }
+    Events& Drag(int loop, BYTE which, BYTE fx, BYTE fy, std::initializer_list<BYTE> steps) {
+        std::vector<BYTE> operands = {which, BYTE(steps.size() / 2), fx, fy};
+        operands.insert(operands.end(), steps.begin(), steps.end());
+        return Op(17 | BYTE(loop << 5), operands);
+    }
+    Events& Thief() { return Op(18); }
+    Events& Manager(BYTE which, BYTE a, BYTE b) { return Op(19, {which, a, b}); }
+    Events& Palette(BYTE which) { return Op(20, {which}); }
+    Events& Sliders(BYTE which, BYTE a, BYTE b) { return Op(21, {which, a, b}); }
+    Events& Refresh(BYTE slot, bool repaint) { return Op(22 | (repaint ? 0x20 : 0), {slot}); }
+    Events& Shot() { return Op(23 | 0xE0); }
+    // Presses and drags over a grid of the window in the slot, with the time for tooltips.
+    Events& Scan(BYTE slot, int across, int down) {
+        for (int y = 0; y < down; ++y)
+            for (int x = 0; x < across; ++x) {
+                const BYTE fx = BYTE(16 + x * 224 / across), fy = BYTE(16 + y * 224 / down);
+                Move(slot, fx, fy).Wait(60).Down().Move(slot, BYTE(fx + 40), fy).Up();
+                if ((x + y) % 3 == 0)
+                    Click(true).Right();
+            }
+        return *this;
+    }
+    const std::vector<BYTE>& Bytes() const { return b_; }
+
+private:
+    Events& Op(BYTE op, std::initializer_list<BYTE> operands = {}) {
+        b_.push_back(op);
+        b_.insert(b_.end(), operands.begin(), operands.end());
+        return *this;
+    }
+    Events& Op(BYTE op, const std::vector<BYTE>& operands) {
+        b_.push_back(op);
+        b_.insert(b_.end(), operands.begin(), operands.end());
+        return *this;
+    }
+    std::vector<BYTE> b_;
+};
+
+// For each built-in skin: every window scanned by the mouse, then handlers that rebuild,
+// destroy, delete or open windows, skin switches in the middle of drags, extreme sizes,
+// minimising, the loops, the window manager, palettes and the sliders' own calls.
+void EventSeeds(const fs::path& dir) {
+    for (BYTE skin = 0; skin < 7; ++skin) {
+        Events scan(BYTE(skin | 0x30));
+        for (BYTE slot = 0; slot < 5; ++slot)
+            scan.Scan(slot, 6, 5);
+        Save(dir, "scan_" + std::to_string(skin), scan.Bytes());
+
+        Events chaos(BYTE(skin | (1 + skin % 3) << 4 | (skin % 3) << 6 | (skin & 1) << 3));
+        for (BYTE act = 0; act < 5; ++act) {
+            chaos.Arm(BYTE(act | 0x80));
+            chaos.Scan(BYTE(act % 3), 4, 3);
+            chaos.Toggle(act).Toggle(BYTE(act | 0x40));
+        }
+        for (BYTE slot = 0; slot < 4; ++slot) {
+            // A switch while the button is down on a control, then the drag goes on.
+            chaos.Move(slot, 60, 100).Down().Switch().Move(slot, 120, 100).Up();
+            chaos.Move(slot, 90, 160).Down().Move(slot, 150, 170).Switch().Move(slot, 40, 60).Up();
+        }
+        for (BYTE pick = 0; pick < 12; ++pick)
+            chaos.Resize(pick, BYTE(pick * 17), BYTE(pick * 29)).Scan(4, 2, 2);
+        chaos.Show(4).Wait(30).Show(0x84).Show(0x44).Show(0x84).Show(1).Show(0x81);
+        for (int i = 0; i < 12; ++i)
+            chaos.Animate(BYTE(i % 4), i % 3);
+        chaos.Arm(1 | 0x80).Animate(0, 7).Animate(1, 7).Arm(2 | 0x80).Animate(2, 7);
+        chaos.Drag(1, 4, 250, 250, {10, 10, 30, 20, 250, 250});
+        chaos.Drag(2, 4, 128, 2, {5, 5, 20, 0});
+        chaos.Drag(1, 0x84, 250, 250, {40, 40});
+        chaos.Move(0, 30, 100).Down().Thief().Thief().Up();
+        for (BYTE which = 0; which < 4; ++which)
+            chaos.Manager(BYTE(which << 6), 40, 30).Palette(BYTE(which * 0x40));
+        chaos.Sliders(0, 0x80, 0x7F).Sliders(1, 200, 3).Sliders(0x40, 1, 1);
+        chaos.Wheel(3).Wheel(-120).Key(0).Key(1).Key(0x82).Key(2);
+        chaos.Refresh(0, true).Refresh(1, false).Shot().Wait(255).Wait(255);
+        Save(dir, "chaos_" + std::to_string(skin), chaos.Bytes());
+
+        // One window and the resizable one, a short run.
+        Events quick(BYTE(skin | 0x10));
+        quick.Scan(0, 3, 2).Scan(1, 2, 2).Arm(0x80).Scan(0, 2, 1).Resize(9, 40, 30).Scan(1, 2, 2);
+        Save(dir, "quick_" + std::to_string(skin), quick.Bytes());
+    }
 }
 
 } // namespace
@@ -204,6 +308,8 @@ int main(int argc, char** argv) {
             Save(out / "fuzz_bitmap_list", name + "all", Group(all, selector, tag));
         }
     }
+
+    EventSeeds(out / "fuzz_skin_events");
 
     std::vector<std::pair<std::string, std::vector<BYTE>>> skins;
     if (!veneer::fuzz::DesignSkins(skins))
