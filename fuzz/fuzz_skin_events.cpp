@@ -22,6 +22,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -33,12 +34,16 @@
 #include "veneer/platform/backend/headless/desktop.h"
 #include "veneer/platform/backend/internal/entry.h"
 #include "veneer/platform/base/cpufeatures.h"
+#include "veneer/platform/base/resource.h"
 #include "veneer/platform/gdi/dc.h"
 #include "veneer/platform/gdi/gdiobj.h"
 #include "veneer/platform/winsys/internal/wndcore.h"
 #include "veneer/platform/winsys/sizing.h"
 #include "veneer/sprite/spriteanimation.h"
+#include "veneer/sprite/spritebutton.h"
+#include "veneer/sprite/spritemovable.h"
 #include "veneer/sprite/spriteslider.h"
+#include "veneer/sprite/spritetext.h"
 #include "veneer/window/gmwerframe.h"
 #include "veneer/window/gmwresizeframe.h"
 
@@ -89,11 +94,28 @@ enum class Act : std::uint8_t { None, Rebuild, Destroy, Delete, Open, Refresh, C
 
 class World;
 
+// The application's resources the skins name: the example skins' font faces and tooltips, and
+// a table of keys that become commands.
+constexpr UINT kAcceleratorID = 7;
+constexpr std::pair<UINT, const char*> kStrings[] = {
+    {3001, "DejaVu Sans"},  {3002, "DejaVu Sans Mono"},
+    {4001, "Previous"},     {4002, "Play / pause"},
+    {4003, "Stop"},         {4004, "Next"},
+    {4005, "Repeat"},       {4006, "Shuffle"},
+    {4007, "Next skin"},    {4008, "Minimise"},
+    {4009, "Close"},        {4010, "Position"},
+    {4011, "Volume"},       {4012, "Resize"},
+    {4013, "Hide the list"}};
+constexpr ACCEL kKeyTable[] = {
+    {FVIRTKEY, VK_SPACE, 12}, {FVIRTKEY, 'A', 13}, {FVIRTKEY, VK_F1, 14}};
+
 class Checkable {
 public:
     virtual ~Checkable() = default;
     virtual bool Coherent() const = 0;
     virtual const CSpriteList& List() const = 0;
+    // The list as the application's own code reaches it, to add and remove controls.
+    virtual CSpriteList& Controls() = 0;
 };
 
 template <class Base>
@@ -119,6 +141,8 @@ public:
         return active && hover && capture;
     }
     const CSpriteList& List() const override { return this->m_SpriteList; }
+    CSpriteList& Controls() override { return this->m_SpriteList; }
+    UINT GetDefaultAcceleratorID() override { return kAcceleratorID; }
 
 private:
     World& world_;
@@ -347,6 +371,139 @@ void StepAnimations(World& w, std::size_t slot, int step) {
     }
 }
 
+// What an application's own code does to its controls, on the control at `index` of the
+// window in the slot: enabling, showing, moving and sizing, tooltips, each kind's own calls,
+// removing it, adding its own controls, reordering them.
+void Apply(World& w, std::size_t slot, int how, int index, std::uint8_t a, std::uint8_t b) {
+    CGMWERFrame* f = w.At(slot);
+    if (!f)
+        return;
+    CSpriteList& list = w.checks[slot]->Controls();
+    CSprite* s = list.GetFirstNode();
+    for (int k = 0; s && k < index; ++k)
+        s = s->GetAfterNode();
+    if (!s && how < 6)
+        return;
+    switch (how) {
+    case 0:
+        s->EnableSprite(!s->IsSpriteEnabled(), a & 1);
+        break;
+    case 1:
+        s->ShowSprite(!s->IsVisible());
+        s->UpdateSprite(a & 1);
+        break;
+    case 2: {
+        constexpr DWORD kFlags[] = {SWP_NOSIZE,   SWP_NOMOVE,     SWP_NOZORDER,
+                                    SWP_NOREDRAW, SWP_SHOWWINDOW, SWP_HIDEWINDOW};
+        DWORD flags = 0;
+        for (int bit = 0; bit < 6; ++bit)
+            if (b >> bit & 1)
+                flags |= kFlags[bit];
+        s->SetSpritePosition(a % 5, static_cast<std::int8_t>(a) * 3, static_cast<std::int8_t>(b),
+                             a % 40, b % 30, flags);
+        break;
+    }
+    case 3:
+        if (a & 1)
+            s->SetToolTipText(a & 2 ? "" : "a tip\nof two lines");
+        else
+            s->SetToolTipID(static_cast<WORD>(4001 + a % 16));
+        break;
+    case 4:
+        switch (s->GetSpriteType()) {
+        case SPRITE_TYPE_TEXT: {
+            auto* t = static_cast<CSpriteText*>(s);
+            if (a & 1)
+                t->SetTextColor(RGB(a, b, a ^ b), b & 1);
+            else
+                t->SetText(a & 2 ? "" : "Some text that runs\nover two lines", b & 1);
+            t->SetDrawFormat(b);
+            break;
+        }
+        case SPRITE_TYPE_CHECKBUTTON:
+            static_cast<CSpriteCheckButton*>(s)->SetCheck(a & 3, b & 1);
+            break;
+        case SPRITE_TYPE_ANIMATION: {
+            auto* anim = static_cast<CSpriteAnimation*>(s);
+            if (a & 1)
+                anim->SetAnimationInfo(a % 5 - 1, b % 7, (a ^ b) % 6, b % 3, a & 2, 1);
+            else
+                anim->ResetAnimation(b & 1);
+            break;
+        }
+        case SPRITE_TYPE_SLIDERH:
+            static_cast<CSpriteSliderH*>(s)->SetBitmapMovablePositions(a % 20 - 5, b);
+            static_cast<CSpriteSliderH*>(s)->SetPageSize(b % 9 - 2);
+            break;
+        case SPRITE_TYPE_SLIDERV:
+            static_cast<CSpriteSliderV*>(s)->SetBitmapMovablePositions(a % 20 - 5, b);
+            static_cast<CSpriteSliderV*>(s)->SetPageSize(b % 9 - 2);
+            break;
+        default:
+            s->SetDibEditPtr(s->GetDibEditPtr());
+            break;
+        }
+        break;
+    case 5:
+        // The application takes a control away.
+        if (a & 1)
+            list.DeleteNode(s);
+        else if (CSprite* gone = list.DetachNode(s)) {
+            gone->SetAfterNode(nullptr);
+            gone->SetBeforeNode(nullptr);
+            gone->Destroy(1);
+            gone->SelfDestruct();
+        }
+        break;
+    case 6: {
+        // Controls of its own: one that the mouse drags about, a text, a plain picture.
+        CPoint at(a % 60, b % 50);
+        // One of the application's global bitmaps, as its own controls would use.
+        CDibEdit* dib = w.app.m_DibEditList.GetFirstNode();
+        for (int k = 0; dib && k < b % 4; ++k)
+            if (CDibEditNode* next =
+                    w.app.m_DibEditList.GetNextNode(static_cast<CDibEditNode*>(dib)))
+                dib = next;
+        if (!dib)
+            break;
+        CRect part(0, 0, 8 + a % 16, 6 + b % 12);
+        if (a % 3 == 0) {
+            if (CSpriteMovable* m = CSpriteMovable::CreateSpriteObject()) {
+                list.AppendNode(m);
+                m->Create(dib, SPRITE_STYLE_VISIBLE, f, at, 900, &part, RGB(255, 0, 255), b % 4);
+                m->SetToolTipText("drag me");
+            }
+        } else if (a % 3 == 1) {
+            if (CSpriteText* t = CSpriteText::CreateSpriteObject()) {
+                list.AppendNode(t);
+                CRect screen(at.x, at.y, at.x + 40 + b % 30, at.y + 12 + a % 20);
+                t->Create(SPRITE_STYLE_VISIBLE, f, screen, 901, b % 4, "own text",
+                          b & 1 ? "DejaVu Sans" : nullptr, b & 2 ? 700 : 400, 6 + a % 10, nullptr);
+            }
+        } else if (CSprite* p = CSprite::CreateSpriteObject()) {
+            list.AppendNode(p);
+            p->Create(dib, SPRITE_STYLE_VISIBLE, f, at, 902, &part, SPRITE_NO_KEY, b % 4);
+        }
+        break;
+    }
+    default:
+        // A new order: each control's z-order changed, then sorted either way.
+        for (CSprite* c = list.GetFirstNode(); c; c = c->GetAfterNode())
+            c->SetZOrder((c->GetZOrder() * 7 + a) % 5);
+        if (b & 1)
+            list.SortZOrder();
+        else
+            list.SortCustomUser([](DWORD_PTR at, DWORD_PTR later) {
+                return reinterpret_cast<CSprite*>(later)->GetZOrder() >
+                               reinterpret_cast<CSprite*>(at)->GetZOrder()
+                           ? 1
+                           : 0;
+            });
+        f->InvalidateRect(nullptr, FALSE);
+        break;
+    }
+}
+
 void Play(World& w, Reader& in, HWND& thief) {
     int events = 0;
     // Bounded so that a long input cannot hold the fuzzer; the huge resizes are slow.
@@ -539,6 +696,15 @@ void Play(World& w, Reader& in, HWND& thief) {
             if (CGMWERFrame* f = w.At(in.Byte() % kSlots))
                 f->RefreshVmkFrame(how & 1);
             break;
+        case 24: {
+            const std::uint8_t which = in.Byte(), a = in.Byte(), b = in.Byte();
+            Apply(w, which % kSlots, how, which >> 3, a, b);
+            break;
+        }
+        case 25:
+            // The application refuses (or accepts again) the skins it is switched to.
+            w.app.accept = how & 1;
+            break;
         case 23:
             // The screen as a desktop composes it, now and then: it is slow.
             if (how == 7)
@@ -620,6 +786,10 @@ extern "C" const char* __lsan_default_suppressions() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     veneer::fuzz::WarmTextEngine();
+    HINSTANCE module = AfxGetResourceHandle();
+    for (const auto& [id, text] : kStrings)
+        veneer::AddStringResource(module, id, text);
+    veneer::AddAcceleratorTable(module, kAcceleratorID, std::span<const ACCEL>(kKeyTable));
     std::vector<std::pair<std::string, std::vector<BYTE>>> tests;
     if (!veneer::fuzz::DesignSkins(tests) || tests.size() != kTestSkins)
         std::abort();

@@ -164,6 +164,14 @@ public:
     Events& Sliders(BYTE which, BYTE a, BYTE b) { return Op(21, {which, a, b}); }
     Events& Refresh(BYTE slot, bool repaint) { return Op(22 | (repaint ? 0x20 : 0), {slot}); }
     Events& Shot() { return Op(23 | 0xE0); }
+    Events& App(int how, BYTE slot, BYTE index, BYTE a, BYTE b) {
+        return Op(BYTE(24 | how << 5), {BYTE(slot | index << 3), a, b});
+    }
+    Events& Accept(bool accept) { return Op(25 | (accept ? 0x20 : 0)); }
+    // The cursor rests on a point long enough for a tooltip, then leaves the window.
+    Events& Hover(BYTE slot, BYTE fx, BYTE fy) {
+        return Move(slot, fx, fy).Wait(200).Wait(200).Move(slot, 255, 255).Wait(40);
+    }
     // Presses and drags over a grid of the window in the slot, with the time for tooltips.
     Events& Scan(BYTE slot, int across, int down) {
         for (int y = 0; y < down; ++y)
@@ -197,8 +205,11 @@ private:
 void EventSeeds(const fs::path& dir) {
     for (BYTE skin = 0; skin < 7; ++skin) {
         Events scan(BYTE(skin | 0x30));
-        for (BYTE slot = 0; slot < 5; ++slot)
+        for (BYTE slot = 0; slot < 5; ++slot) {
             scan.Scan(slot, 6, 5);
+            for (BYTE fx = 20; fx < 250; fx += 45)
+                scan.Hover(slot, fx, BYTE(255 - fx));
+        }
         Save(dir, "scan_" + std::to_string(skin), scan.Bytes());
 
         Events chaos(BYTE(skin | (1 + skin % 3) << 4 | (skin % 3) << 6 | (skin & 1) << 3));
@@ -227,6 +238,14 @@ void EventSeeds(const fs::path& dir) {
         chaos.Sliders(0, 0x80, 0x7F).Sliders(1, 200, 3).Sliders(0x40, 1, 1);
         chaos.Wheel(3).Wheel(-120).Key(0).Key(1).Key(0x82).Key(2);
         chaos.Refresh(0, true).Refresh(1, false).Shot().Wait(255).Wait(255);
+        // The application's own calls on each control of two windows, with the mouse between.
+        for (int how = 0; how < 8; ++how)
+            for (BYTE index = 0; index < 12; ++index) {
+                chaos.App(how, BYTE(index % 2), index, BYTE(how * 31 + index), BYTE(index * 13));
+                if (index % 4 == 0)
+                    chaos.Hover(BYTE(index % 2), BYTE(index * 20), BYTE(100 + index * 5));
+            }
+        chaos.Accept(false).Switch().Switch().Accept(true).Switch();
         Save(dir, "chaos_" + std::to_string(skin), chaos.Bytes());
 
         // One window and the resizable one, a short run.
