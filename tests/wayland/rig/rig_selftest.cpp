@@ -59,7 +59,8 @@ public:
         if (surface_)
             wl_surface_destroy(surface_);
         for (wl_proxy* global :
-             {reinterpret_cast<wl_proxy*>(wm_), reinterpret_cast<wl_proxy*>(shm_),
+             {reinterpret_cast<wl_proxy*>(decorations_), reinterpret_cast<wl_proxy*>(wm_),
+              reinterpret_cast<wl_proxy*>(shm_),
               reinterpret_cast<wl_proxy*>(compositor_), reinterpret_cast<wl_proxy*>(seat_),
               reinterpret_cast<wl_proxy*>(registry_)})
             if (global)
@@ -276,6 +277,10 @@ std::string CaseName(const testing::TestParamInfo<Case>& info) {
                                : std::to_string(int(s)) + "_" + std::to_string(int(s * 10) % 10));
 }
 
+std::string KindParamName(const testing::TestParamInfo<Kind>& param) {
+    return wlrig::KindName(param.param);
+}
+
 // Skips the test, with the reason, only when the compositor cannot start here.
 #define START_OR_SKIP(var, kind, options)                                                          \
     std::string why_;                                                                              \
@@ -420,9 +425,7 @@ TEST_P(RigDecorationTest, ServerSideDecorationIsReported) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Compositors, RigDecorationTest, testing::Values(Kind::Sway, Kind::KWin),
-                         [](const testing::TestParamInfo<Kind>& info) {
-                             return std::string(wlrig::KindName(info.param));
-                         });
+                         KindParamName);
 
 // A killed compositor drops the client's connection; the rig says it no longer runs.
 TEST_P(RigSelfTest, KillDropsTheConnection) {
@@ -478,8 +481,6 @@ TEST_P(RigXwaylandTest, XDisplayShowsXWindows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Compositors, RigXwaylandTest, testing::Values(Kind::Weston, Kind::KWin),
-                         [](const testing::TestParamInfo<Kind>& info) {
-                             return std::string(wlrig::KindName(info.param));
-                         });
+                         KindParamName);
 
 } // namespace

@@ -207,20 +207,25 @@ bool Weston::Start(std::string* why) {
 
 // weston's x11 backend takes the pointer only once the X pointer moved inside its window, and
 // keeps its own place while the X pointer is elsewhere: two opposite corners pin both to the
-// same place. Then the cursor (the shell's, over the background) must follow a move exactly.
+// same place. Then the cursor (the shell's, over the background) must follow moves exactly.
+// Its view's corner is the pointer less the hotspot: at or above-left of the origin only once
+// weston has the pointer at the origin, which tells the hotspot.
 bool Weston::Calibrate(std::string* why) {
     int x0 = 0, y0 = 0, x = 0, y = 0;
     const int dx = options_.width / 2, dy = options_.height / 2;
     const bool ok =
         PointerMove(options_.width - 1, options_.height - 1) && PointerMove(0, 0) &&
-        WaitFor([&] { return CursorAt(&x0, &y0); }, nullptr, kStartDeadlineMs) &&
+        WaitFor([&] { return CursorAt(&x0, &y0) && x0 <= 0 && y0 <= 0; }, nullptr,
+                kStartDeadlineMs) &&
         PointerMove(dx, dy) &&
         WaitFor([&] { return CursorAt(&x, &y) && x == x0 + dx && y == y0 + dy; }, nullptr,
-                kToolDeadlineMs) &&
+                kStartDeadlineMs) &&
         PointerMove(0, 0) &&
-        WaitFor([&] { return CursorAt(&x, &y) && x == x0 && y == y0; }, nullptr, kToolDeadlineMs);
+        WaitFor([&] { return CursorAt(&x, &y) && x == x0 && y == y0; }, nullptr,
+                kStartDeadlineMs);
     if (!ok)
-        *why = "weston's pointer does not follow the X pointer:\n" + Tail(Log());
+        *why = "weston's pointer does not follow the X pointer (its cursor at " +
+               std::to_string(x) + "," + std::to_string(y) + "):\n" + Tail(Log());
     return ok;
 }
 
