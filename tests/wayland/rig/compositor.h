@@ -52,8 +52,9 @@ public:
     virtual std::string WaylandDisplay() const = 0;
     virtual std::string RuntimeDir() const = 0;
     virtual std::string XDisplay() const { return {}; }
-    // Applies WAYLAND_DISPLAY/XDG_RUNTIME_DIR (and DISPLAY) to this process's environment, so the
-    // library under test, in this process, connects to this compositor.
+    // Applies WAYLAND_DISPLAY/XDG_RUNTIME_DIR (and DISPLAY, removed without XWayland) to this
+    // process's environment, so the library under test, in this process, connects to this
+    // compositor.
     void UseInThisProcess() const;
 
     // Input in output logical coordinates; buttons are Linux BTN_* codes (BTN_LEFT = 0x110);

@@ -1,4 +1,4 @@
-// KWin on its virtual backend (llvmpipe OpenGL, or QPainter when that fails), on a session bus
+// KWin on its virtual backend (OpenGL on llvmpipe, no GPU needed), on a session bus
 // of the rig's own. Pictures come from its screenshot interface, input from its fake-input
 // protocol on the rig's connection (the seat has a pointer only while that connection lives),
 // the window list and close requests from KWin scripts whose print() lands on KWin's stderr,
@@ -164,7 +164,7 @@ public:
 
 private:
     bool StartBus(std::string* why);
-    bool StartKWin(const char* compose, std::string* why);
+    bool StartKWin(std::string* why);
     bool WriteConfig(std::string* why);
     int Helper(std::vector<std::string> args, std::string* why);
     // Runs a script and returns its lines (without the tag) up to one the predicate ends on.
@@ -230,7 +230,7 @@ bool KWin::WriteConfig(std::string* why) {
            WriteFile(dir_.path() + "/config/kdeglobals", kKdeGlobals, why);
 }
 
-bool KWin::StartKWin(const char* compose, std::string* why) {
+bool KWin::StartKWin(std::string* why) {
     // The packaged binary carries a file capability that some containers refuse to exec, even
     // as root; a plain copy runs. Its name must stay kwin_wayland: its Qt platform plugin
     // loads only into a program of that name.
@@ -264,7 +264,7 @@ bool KWin::StartKWin(const char* compose, std::string* why) {
         {"XDG_RUNTIME_DIR=" + dir_.path(), "HOME=" + dir_.path() + "/home",
          "XDG_CONFIG_HOME=" + dir_.path() + "/config", "XDG_DATA_HOME=" + dir_.path() + "/data",
          "XDG_CACHE_HOME=" + dir_.path() + "/cache", "DBUS_SESSION_BUS_ADDRESS=" + busAddress_,
-         std::string("KWIN_COMPOSE=") + compose, "KWIN_WAYLAND_NO_PERMISSION_CHECKS=1",
+         "KWIN_COMPOSE=O2", "KWIN_WAYLAND_NO_PERMISSION_CHECKS=1",
          "KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1", "XDG_SESSION_TYPE=wayland",
          "QT_LOGGING_RULES=js.debug=true;kwin_scripting.debug=true"});
     launch.log = log_;
@@ -295,29 +295,20 @@ bool KWin::Start(std::string* why) {
     const int height = DeviceSize(options_.height, options_.scale);
     // wl_output carries the scale rounded up; the exact one goes by fractional-scale.
     const int outputScale = static_cast<int>(std::ceil(options_.scale - 1e-9));
-    std::string failure;
-    for (const char* compose : {"O2", "Q"}) {
-        if (!StartKWin(compose, why))
-            return false;
-        control_ = ConnectWhenListening(
-            socket, [&] { return Running(); }, kStartDeadlineMs, why);
-        if (control_ &&
-            WaitFor([&] { return !Running() || control_->OutputIs(width, height, outputScale); },
-                    nullptr, kStartDeadlineMs) &&
-            Running())
-            break;
-        if (control_)
-            *why = Running() ? "its output never became " + std::to_string(width) + "x" +
-                                   std::to_string(height)
-                             : "it exited";
-        failure +=
-            std::string("KWIN_COMPOSE=") + compose + " (" + *why + "):\n" + Tail(Log()) + "\n";
-        control_.reset();
-        kwin_.Stop();
-        std::filesystem::remove(log_);
-    }
+    // OpenGL on llvmpipe: with QPainter (KWIN_COMPOSE=Q) KWin offers no screenshot interface.
+    if (!StartKWin(why))
+        return false;
+    control_ = ConnectWhenListening(
+        socket, [&] { return Running(); }, kStartDeadlineMs, why);
     if (!control_) {
-        *why = "KWin did not start:\n" + failure;
+        *why = "KWin did not start (" + *why + "):\n" + Tail(Log());
+        return false;
+    }
+    if (!WaitFor([&] { return !Running() || control_->OutputIs(width, height, outputScale); },
+                 nullptr, kStartDeadlineMs) ||
+        !Running()) {
+        *why = "KWin's output never became " + std::to_string(width) + "x" +
+               std::to_string(height) + ":\n" + Tail(Log());
         return false;
     }
     fake_ = static_cast<org_kde_kwin_fake_input*>(
