@@ -10,6 +10,7 @@
 
 #include "commands.h"
 #include "resources.h"
+#include "tools/common/files.h"
 #include "veneer/platform/backend/headless/desktop.h"
 #include "veneer/platform/base/file.h"
 #include "veneer/platform/base/resource.h"
@@ -178,6 +179,13 @@ bool WritePng(const std::string& path, const veneer::Surface& screen, const RECT
 } // namespace
 
 int Render(const RenderOptions& o) {
+    std::vector<std::string> inputs{o.file};
+    if (!o.events.empty())
+        inputs.push_back(o.events);
+    if (!o.resources.empty())
+        inputs.push_back(o.resources);
+    if (veneertools::OutputIsAnInput("veneer-skin", o.output, inputs))
+        return 2;
     std::vector<Event> events;
     if (!o.events.empty() && !ReadEvents(o.events, events))
         return 1;
@@ -190,12 +198,14 @@ int Render(const RenderOptions& o) {
     if (!o.resources.empty()) {
         HINSTANCE module = veneer::CreateResourceModule();
         ResourceIDs ids;
-        std::vector<std::string> errors;
-        if (!ReadResources(o.resources, module, ids, errors)) {
+        std::vector<std::string> errors, pictures;
+        if (!ReadResources(o.resources, module, ids, errors, &pictures)) {
             for (const std::string& e : errors)
                 std::fprintf(stderr, "veneer-skin: %s\n", e.c_str());
             return 1;
         }
+        if (veneertools::OutputIsAnInput("veneer-skin", o.output, pictures))
+            return 2;
         AfxSetResourceHandle(module);
     }
     RenderApp app;

@@ -211,6 +211,7 @@ struct Context {
     std::string file;
     fs::path dir;
     std::vector<SourceError>& errors;
+    std::vector<std::string>* pictures;
 };
 
 void ReadBitmaps(const toml::node* node, const std::string& owner, Context& cx,
@@ -256,6 +257,8 @@ void ReadBitmaps(const toml::node* node, const std::string& owner, Context& cx,
         auto* n = new CDibEditNode;
         std::string why;
         const fs::path path = cx.dir / file;
+        if (cx.pictures)
+            cx.pictures->push_back(path.string());
         if (!LoadPicture(path.string(), depth, *n, why)) {
             f.Error("file", file + ": " + why, f.Get("file"));
             delete n;
@@ -571,7 +574,8 @@ void ReadDesign(const toml::table& t, Context& cx, Design& d) {
 
 } // namespace
 
-bool ReadSource(const std::string& path, Skin& skin, std::vector<SourceError>& errors) {
+bool ReadSource(const std::string& path, Skin& skin, std::vector<SourceError>& errors,
+                std::vector<std::string>* pictures) {
     toml::table root;
     try {
         root = toml::parse_file(path);
@@ -580,7 +584,7 @@ bool ReadSource(const std::string& path, Skin& skin, std::vector<SourceError>& e
             {path, static_cast<int>(e.source().begin.line), "", "", std::string(e.description())});
         return false;
     }
-    Context cx{path, fs::path(path).parent_path(), errors};
+    Context cx{path, fs::path(path).parent_path(), errors, pictures};
     Fields top(root, "", path, errors);
     if (const toml::node* info = top.Get("info")) {
         if (const toml::table* t = info->as_table()) {
