@@ -6,6 +6,7 @@
 #include <toml++/toml.h>
 
 #include <filesystem>
+#include <optional>
 #include <set>
 
 #include "images.h"
@@ -251,6 +252,16 @@ void ReadBitmaps(const toml::node* node, const std::string& owner, Context& cx,
         } else if (depth.bits == 16) {
             depth.layout = DIBFMT_RGB555;
         }
+        // The colour a picture's transparent pixels take (a PNG's alpha below 128).
+        std::optional<std::uint32_t> key;
+        if (const toml::node* k = f.Get("key")) {
+            const std::string text = k->is_string() ? k->as_string()->get() : "";
+            if (text.size() == 7 && text[0] == '#' &&
+                text.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos)
+                key = static_cast<std::uint32_t>(std::stoul(text.substr(1), nullptr, 16));
+            else
+                f.Error("key", "must be a colour \"#RRGGBB\"", k);
+        }
         f.Unknown();
         if (file.empty())
             continue;
@@ -259,7 +270,7 @@ void ReadBitmaps(const toml::node* node, const std::string& owner, Context& cx,
         const fs::path path = cx.dir / file;
         if (cx.pictures)
             cx.pictures->push_back(path.string());
-        if (!LoadPicture(path.string(), depth, *n, why)) {
+        if (!LoadPicture(path.string(), depth, *n, why, key ? &*key : nullptr)) {
             f.Error("file", file + ": " + why, f.Get("file"));
             delete n;
             continue;
