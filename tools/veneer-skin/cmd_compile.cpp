@@ -51,7 +51,8 @@ bool WriteSkinFile(Skin& skin, const std::string& path, std::string& why) {
         }
         file.Commit();
     } catch (const CFileException& e) {
-        why = WriteFailure(e);
+        // A writer that caught the system's error may throw one of its own without it.
+        why = e.m_lOsError <= 0 && file.LastError() > 0 ? FailureOf(file) : WriteFailure(e);
         return false;
     }
     return true;
