@@ -15,6 +15,7 @@
 #include "tests/support/toolrun.h"
 #include "veneer/bitmap/dibedit.h"
 #include "veneer/platform/base/file.h"
+#include "veneer/version.h"
 
 using namespace veneer::test;
 
@@ -483,6 +484,17 @@ TEST_F(BmpTool, OutputThatCannotBeWrittenIsAFailure) {
     const ToolRun disk = RunTool(VENEER_BMP_TOOL, {"mirror", "--horz", Path("a.bmp"), "/dev/full"});
     EXPECT_EQ(disk.status, kFailed);
     EXPECT_NE(disk.err.find("No space left on device"), std::string::npos) << disk.err;
+}
+
+// Both tools and the library they run on name one version.
+TEST_F(BmpTool, VersionIsTheLibrarys) {
+    const ToolRun run = RunTool(VENEER_BMP_TOOL, {"--version"});
+    EXPECT_EQ(run.status, kOk);
+    EXPECT_EQ(run.out, "veneer-bmp " VENEER_VERSION_STRING "\n");
+    EXPECT_STREQ(veneer::Version(), VENEER_VERSION_STRING);
+    EXPECT_EQ(std::to_string(VENEER_VERSION_MAJOR) + "." + std::to_string(VENEER_VERSION_MINOR) +
+                  "." + std::to_string(VENEER_VERSION_PATCH),
+              VENEER_VERSION_STRING);
 }
 
 // info reports the layout the file holds.
