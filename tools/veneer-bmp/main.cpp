@@ -95,10 +95,12 @@ int Run(int argc, char** argv) {
         "Cut the rectangle LEFT TOP RIGHT BOTTOM (pixels, from the top left) out of IN",
         "Mirror IN left to right (--horz) or top to bottom (--vert)",
         "Add DELTA (-255 to 255) to every colour channel of a 24-bit picture",
-        "Blend A over B: B + (A - B) x ALPHA / 256 (one size and depth, 16 or 24 bits)",
+        "Blend A over B, one size and depth (16 or 24 bits): B + (A - B) x ALPHA / 256 (at 16 "
+        "bits / 255), so 255 gives A only to within one step at 24 bits",
         "Filter a 24-bit picture with a 3 x 3 kernel: (sum of Wi x pixel) / DIVISOR + BIAS",
         "Convert IN to 24 bits or to 16 bits in the 5-5-5 or 5-6-5 layout",
-        "Lay SPRITE onto BACKGROUND at X Y, leaving out the --key colour",
+        "Lay SPRITE onto BACKGROUND at X Y, leaving out the --key colour (one depth, or a "
+        "32-bit SPRITE blended by its alpha onto a 24-bit BACKGROUND)",
     };
     for (std::size_t i = 0; i < std::size(kCommands); ++i) {
         Parsed& p = parsed[i];
