@@ -161,8 +161,6 @@ void Mask24Sse2(const BYTE* row, std::size_t pixels, std::uint32_t key, std::uin
     });
 }
 
-#define VENEER_AVX2 __attribute__((target("avx2")))
-
 VENEER_AVX2 inline __m256i Load256(const BYTE* p) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
 }
@@ -230,8 +228,6 @@ VENEER_AVX2 void Mask24Avx2(const BYTE* row, std::size_t pixels, std::uint32_t k
     if (w * 64 < pixels)
         MaskPlain<3>(row + w * 192, pixels - w * 64, key, mask + w);
 }
-
-#undef VENEER_AVX2
 
 #endif // __x86_64__
 

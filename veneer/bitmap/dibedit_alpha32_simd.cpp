@@ -40,8 +40,6 @@ void RowSse2(BYTE* dest, const BYTE* source, std::size_t pixels) {
     PlainRow(dest, source, pixels - i);
 }
 
-#define VENEER_AVX2 __attribute__((target("avx2")))
-
 // OverLanes on four pixels, the sign applied by vpsignw (a zero difference gives a zero
 // quotient, so its sign does not matter).
 VENEER_AVX2 inline __m256i OverLanes8(__m256i d, __m256i s) {
@@ -83,8 +81,6 @@ VENEER_AVX2 void RowAvx2(BYTE* dest, const BYTE* source, std::size_t pixels) {
     }
     RowSse2(dest, source, pixels - i);
 }
-
-#undef VENEER_AVX2
 
 #endif // __x86_64__
 

@@ -7,7 +7,7 @@
 
 #include "veneer/bitmap/dibedit.h"
 #include "veneer/bitmap/internal/dibedit_blendcheck.h"
-#include "veneer/bitmap/internal/simd_dispatch.h"
+#include "veneer/platform/base/internal/simd_dispatch.h"
 
 #if defined(__x86_64__)
 #include <emmintrin.h>

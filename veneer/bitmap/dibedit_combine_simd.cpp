@@ -109,8 +109,6 @@ struct Sse2Keyed24 {
     }
 };
 
-#define VENEER_AVX2 __attribute__((target("avx2")))
-
 template <int Bpp>
 struct Avx2Keyed {
     static_assert(Bpp == 1 || Bpp == 2);
@@ -242,8 +240,6 @@ VENEER_AVX2 void AreaOfAvx2(const Rows& a, Key key) {
          ++r, out += a.outStride, under += a.underStride, src += a.srcStride)
         k.Row(out, under, src, a.pixels);
 }
-
-#undef VENEER_AVX2
 
 #endif // __x86_64__
 

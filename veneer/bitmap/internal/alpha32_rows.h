@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "veneer/bitmap/internal/simd_dispatch.h"
+#include "veneer/platform/base/internal/simd_dispatch.h"
 #include "veneer/platform/base/types.h"
 
 #if defined(__x86_64__)

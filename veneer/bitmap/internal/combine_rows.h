@@ -11,7 +11,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "veneer/bitmap/internal/simd_dispatch.h"
+#include "veneer/platform/base/internal/simd_dispatch.h"
 #include "veneer/platform/base/types.h"
 
 namespace veneer::combine {

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "veneer/bitmap/internal/pixels.h"
-#include "veneer/bitmap/internal/simd_dispatch.h"
+#include "veneer/platform/base/internal/simd_dispatch.h"
 
 namespace veneer::convert {
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "veneer/bitmap/dib.h"
-#include "veneer/bitmap/internal/simd_dispatch.h"
+#include "veneer/platform/base/internal/simd_dispatch.h"
 
 namespace veneer::keyregion {
 

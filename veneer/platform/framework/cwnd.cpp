@@ -1,11 +1,11 @@
-#include "veneer/platform/framework/wnd.h"
+#include "veneer/platform/framework/cwnd.h"
 
 #include <memory>
 #include <unordered_map>
 #include <utility>
 
 #include "veneer/platform/base/resource.h"
-#include "veneer/platform/framework/winapp.h"
+#include "veneer/platform/framework/cwinapp.h"
 #include "veneer/platform/winsys/internal/wndcore.h"
 
 using namespace veneer::core;

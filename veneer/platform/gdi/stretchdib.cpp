@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "veneer/platform/base/cpufeatures.h"
+#include "veneer/platform/base/internal/simd_dispatch.h"
 #include "veneer/platform/gdi/internal/dibformat.h"
 #include "veneer/platform/gdi/internal/gdiimpl.h"
 
@@ -94,7 +94,7 @@ void ConvertRun24Words(const BYTE* p, int n, std::uint32_t* out) {
 // Eight pixels per step: one 32-byte load, its dwords 3..6 moved to the upper lane, each
 // pixel's three bytes spread into a 32-bit lane with a zero top byte. The load reaches 8 bytes
 // into the pixels after the eight, so a step is taken only while 3 more pixels follow.
-__attribute__((target("avx2"))) void ConvertRun24Avx2(const BYTE* p, int n, std::uint32_t* out) {
+VENEER_AVX2 void ConvertRun24Avx2(const BYTE* p, int n, std::uint32_t* out) {
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 3, 4, 5, 6);
     const __m256i spread = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1, 0,
                                             1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
@@ -108,14 +108,19 @@ __attribute__((target("avx2"))) void ConvertRun24Avx2(const BYTE* p, int n, std:
 }
 #endif
 
-void ConvertRun24(const BYTE* row, int x0, int n, std::uint32_t* out) {
-    const BYTE* p = row + 3 * static_cast<std::size_t>(x0);
+// The unscaled 24-bit run's kernels; SSE2 has none of its own.
+struct Run24Kernels {
+    simd::Kernel<void(const BYTE* p, int n, std::uint32_t* out)> run = {};
+    static constexpr auto kEntries = std::tuple{&Run24Kernels::run};
+};
+
+constexpr Run24Kernels kRun24Plain = {.run = ConvertRun24Words};
 #if defined(__x86_64__)
-    if (ActiveSimdLevel() >= SimdLevel::Avx2)
-        return ConvertRun24Avx2(p, n, out);
+constexpr Run24Kernels kRun24Avx2 = {.run = ConvertRun24Avx2};
+#else
+constexpr Run24Kernels kRun24Avx2 = {};
 #endif
-    ConvertRun24Words(p, n, out);
-}
+constexpr simd::Table<Run24Kernels> kRun24{kRun24Plain, {}, kRun24Avx2};
 
 RowConverter ConverterFor(int bitCount) {
     switch (bitCount) {
@@ -192,6 +197,7 @@ int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, i
     }
 
     const veneer::RowConverter convert = veneer::ConverterFor(f.bitCount);
+    const auto& run24Kernels = veneer::kRun24.Active();
     const BYTE* base = static_cast<const BYTE*>(bits);
     const RECT area{static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(right),
                     static_cast<LONG>(bottom)};
@@ -204,12 +210,14 @@ int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, i
                 continue;
             // Storage rows run in line order either way.
             const BYTE* row = base + static_cast<std::uint64_t>(line) * f.stride;
-            if (run24)
-                veneer::ConvertRun24(row, xs[static_cast<std::size_t>(piece.left - left)],
-                                     piece.right - piece.left, d->surface->Row(y) + piece.left);
-            else
+            if (run24) {
+                const int x0 = xs[static_cast<std::size_t>(piece.left - left)];
+                run24Kernels.run(row + 3 * static_cast<std::size_t>(x0), piece.right - piece.left,
+                                 d->surface->Row(y) + piece.left);
+            } else {
                 convert(f, row, xs.data() + (piece.left - left), piece.right - piece.left,
                         d->surface->Row(y) + piece.left);
+            }
         }
     });
     veneer::QuantizeArea(*d, area);

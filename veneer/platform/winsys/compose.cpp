@@ -7,7 +7,7 @@
 // level of nesting. Each pixel is copied once per window that covers it.
 #include <algorithm>
 
-#include "veneer/platform/backend/internal/backend.h"
+#include "veneer/platform/backend/internal/entry.h"
 #include "veneer/platform/gdi/internal/regionops.h"
 #include "veneer/platform/winsys/internal/wndcore.h"
 

@@ -2,7 +2,7 @@
 // reaches them, so capture, hit testing and double clicks apply as of that moment.
 #include <cstdlib>
 
-#include "veneer/platform/backend/internal/backend.h"
+#include "veneer/platform/backend/internal/entry.h"
 #include "veneer/platform/winsys/internal/wndcore.h"
 
 namespace veneer::core {
@@ -369,7 +369,7 @@ BOOL GetCursorPos(LPPOINT point) {
     if (!point)
         return FALSE;
     // A real display knows where the pointer is even when it is over no window of ours.
-    if (const auto ask = veneer::CurrentBackend().CursorPos; ask && ask(point))
+    if (AskCursorPos(point))
         return TRUE;
     *point = S().cursor;
     return TRUE;

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "veneer/platform/backend/internal/backend.h"
+#include "veneer/platform/backend/internal/entry.h"
 #include "veneer/platform/winsys/internal/wndcore.h"
 #include "veneer/platform/winsys/sizing.h"
 

@@ -1,6 +1,6 @@
 // The paint path's device contexts: BeginPaint/EndPaint, the default erase with the class
 // brush, and the DCs GetDC/GetWindowDC hand out for windows and the screen.
-#include "veneer/platform/backend/internal/backend.h"
+#include "veneer/platform/backend/internal/entry.h"
 #include "veneer/platform/gdi/brush.h"
 #include "veneer/platform/gdi/dc.h"
 #include "veneer/platform/gdi/region.h"

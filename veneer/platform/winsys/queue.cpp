@@ -2,7 +2,7 @@
 // paints, then timers — the order a reader sees them in.
 #include <algorithm>
 
-#include "veneer/platform/backend/internal/backend.h"
+#include "veneer/platform/backend/internal/entry.h"
 #include "veneer/platform/winsys/internal/wndcore.h"
 
 namespace veneer::core {

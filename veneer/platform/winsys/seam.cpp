@@ -80,6 +80,11 @@ void PollInput() {
     Tell(&Backend::PollInput);
 }
 
+bool AskCursorPos(POINT* at) {
+    const auto ask = CurrentBackend().CursorPos;
+    return ask && ask(at);
+}
+
 void NotifyCreated(HWND hwnd) {
     if (TopLevelRecord(hwnd))
         Tell(&Backend::WindowCreated, hwnd);

@@ -2,7 +2,7 @@
 // late reader sees one message per timer, not a backlog.
 #include <algorithm>
 
-#include "veneer/platform/backend/internal/backend.h"
+#include "veneer/platform/backend/internal/entry.h"
 #include "veneer/platform/winsys/internal/wndcore.h"
 
 namespace veneer::core {

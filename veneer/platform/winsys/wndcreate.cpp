@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "veneer/platform/backend/internal/backend.h"
+#include "veneer/platform/backend/internal/entry.h"
 #include "veneer/platform/gdi/region.h"
 #include "veneer/platform/winsys/internal/wndcore.h"
 

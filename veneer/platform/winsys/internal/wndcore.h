@@ -124,6 +124,8 @@ SIZE ScreenSize();
 RECT WorkArea();
 bool WaitInput(DWORD timeoutMs);
 void PollInput();
+// Where the pointer is, asked of the display; false when the backend cannot tell.
+bool AskCursorPos(POINT* at);
 
 // The list a window's siblings live in (topLevel, or the parent's children).
 std::vector<HWND>& SiblingList(Window& w);

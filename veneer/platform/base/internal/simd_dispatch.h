@@ -18,6 +18,12 @@
 
 #include "veneer/platform/base/cpufeatures.h"
 
+#if defined(__x86_64__)
+// A kernel compiled for AVX2 while the rest of the library targets the baseline; only a
+// table's AVX2 level names it, so it runs only where the processor has AVX2.
+#define VENEER_AVX2 __attribute__((target("avx2")))
+#endif
+
 namespace veneer::simd {
 
 static_assert(static_cast<int>(SimdLevel::None) == 0 && static_cast<int>(SimdLevel::Sse2) == 1 &&
