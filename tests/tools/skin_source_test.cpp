@@ -14,6 +14,7 @@
 
 #include "tests/support/bmpbuilder.h"
 #include "tests/support/designbuilder.h"
+#include "tests/support/skinbuilder.h"
 #include "tests/support/tempdir.h"
 #include "tests/support/toolrun.h"
 #include "veneer/resfile/chunktags.h"
@@ -334,6 +335,79 @@ TEST_F(SkinSource, CompileDecompileCompileGivesTheSameBytes) {
     n = c.globals.GetNextNode(n);
     EXPECT_EQ(n->GetBitCount(), 8);
     EXPECT_EQ(Blocks(*n), Blocks(DibFromRows(8, {{1, 2, 3}, {4, 5, 6}})));
+}
+
+// Files the compiler would not write itself come back byte for byte too: one that ends after
+// its header, after its info chunk or after its global bitmaps (as the library's writers leave
+// them), one with an empty global group, and one with an empty design group.
+TEST_F(SkinSource, EveryWellFormedFileComesBackByteForByte) {
+    InfoFields info;
+    info.major = 2;
+    info.app = "another writer";
+    const std::vector<EntryLayout> bitmaps = {
+        EntryLayout::FromDib(7, "seven", DibFromRows(24, kPicture))};
+    const std::vector<EntryLayout> none;
+    SkinBytes headerOnly;
+    headerOnly.Tag("magic", "VMKF").U32("file size", 0);
+    // The library's own writers, stopping after the global bitmaps.
+    CMemFile written;
+    {
+        CVMKFormat format(written);
+        CVMKInfo stored = InfoFrom(info);
+        CDibEditList globals;
+        auto* node = new CDibEditNode;
+        static_cast<CDib&>(*node) = DibFromRows(24, kPicture);
+        node->SetID(7);
+        globals.AppendNode(node);
+        ASSERT_TRUE(format.InitSaveVMKFFile());
+        ASSERT_TRUE(format.SaveInfoVMKFFile(stored));
+        ASSERT_TRUE(format.SaveGlobalBMPVMKFFile(globals));
+        ASSERT_TRUE(format.EndSaveVMKFFile(static_cast<DWORD>(written.GetLength() - 8)));
+    }
+    const struct {
+        const char* what;
+        std::vector<BYTE> bytes;
+    } files[] = {
+        {"the header alone", headerOnly.Bytes()},
+        {"the header and the info chunk", BuildSkin(info, nullptr).Bytes()},
+        {"no design group", BuildSkin(info, &bitmaps).Bytes()},
+        {"the library's writers", written.Data()},
+        {"an empty global group", BuildSkin(info, &none, EmptyDesignGroup()).Bytes()},
+        {"an empty design group", BuildSkin(info, &bitmaps, EmptyDesignGroup()).Bytes()},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.what);
+        std::filesystem::remove_all(Path("src"));
+        WriteBytes(Path("in.vmk"), file.bytes);
+        ToolRun back = Skin({"decompile", Path("in.vmk"), "-o", Path("src")});
+        ASSERT_EQ(back.status, 0) << back.err;
+        EXPECT_EQ(back.err, "");
+        ToolRun again = Skin({"compile", Path("src/skin.toml"), "-o", Path("out.vmk")});
+        ASSERT_EQ(again.status, 0) << again.err;
+        EXPECT_EQ(ReadBytes(Path("out.vmk")), file.bytes);
+    }
+
+    // What the chunks table says must be possible in a file.
+    const struct {
+        const char* source;
+        const char* says;
+    } mistakes[] = {
+        {"[chunks]\ninfo = false\n[[bitmap]]\nid = 1\nfile = \"p.bmp\"\n",
+         "2: chunks: field 'info': a file without its info chunk ends after its header"},
+        {"[chunks]\ndesign_group = false\n[[design]]\nid = 1\n",
+         "2: chunks: field 'design_group': is false, yet the source has designs"},
+        {"[chunks]\nglobal_bitmaps = false\n[[bitmap]]\nid = 1\nfile = \"p.bmp\"\n",
+         "2: chunks: field 'global_bitmaps': is false, yet the source has global bitmaps"},
+        {"[chunks]\ndesigns = false\n", "2: chunks: field 'designs': is not a field of this table"},
+    };
+    SavePicture(DibFromRows(24, kPicture), "p.bmp");
+    for (const auto& m : mistakes) {
+        SCOPED_TRACE(m.source);
+        WriteText(Path("bad.toml"), m.source);
+        ToolRun run = Skin({"compile", Path("bad.toml"), "-o", Path("bad.vmk")});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find(Path("bad.toml") + ":" + m.says), std::string::npos) << run.err;
+    }
 }
 
 // The writer's design group against the layout the frames read, built independently.

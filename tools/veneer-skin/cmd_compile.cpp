@@ -11,6 +11,7 @@
 #include "skinsource.h"
 #include "tools/common/files.h"
 #include "veneer/platform/base/file.h"
+#include "veneer/resfile/chunktags.h"
 #include "veneer/resfile/vmkformat.h"
 #include "writefailure.h"
 
@@ -25,8 +26,18 @@ std::string FailureOf(const veneertools::NotingFile& file) {
     return WriteFailure(file.LastError());
 }
 
-// Header, info and global group through the library's writers, then the design group; the
-// file replaces any old one only once all of it was written.
+// A global group with no bitmaps in it, which the library's writer leaves out.
+void WriteEmptyGlobalGroup(CFile& file) {
+    const DWORD group[3] = {veneer::kChunkBMPG, 4, 0}; // tag, size, count
+    for (DWORD v : group) {
+        const BYTE le[4] = {BYTE(v), BYTE(v >> 8), BYTE(v >> 16), BYTE(v >> 24)};
+        file.Write(le, sizeof le);
+    }
+}
+
+// Header, info and global group through the library's writers, then the design group, each
+// chunk as the skin says the file has it; the file replaces any old one only once all of it
+// was written.
 bool WriteSkinFile(Skin& skin, const std::string& path, std::string& why) {
     veneertools::NotingFile file;
     try {
@@ -36,7 +47,7 @@ bool WriteSkinFile(Skin& skin, const std::string& path, std::string& why) {
             return false;
         }
         CVMKFormat format(file);
-        if (!format.InitSaveVMKFFile() || !format.SaveInfoVMKFFile(skin.info)) {
+        if (!format.InitSaveVMKFFile() || (skin.hasInfo && !format.SaveInfoVMKFFile(skin.info))) {
             why = FailureOf(file);
             return false;
         }
@@ -44,7 +55,10 @@ bool WriteSkinFile(Skin& skin, const std::string& path, std::string& why) {
             why = FailureOf(file);
             return false;
         }
-        WriteDesignGroup(file, skin.designs);
+        if (!skin.globals.GetCount() && skin.hasGlobalGroup)
+            WriteEmptyGlobalGroup(file);
+        if (skin.hasDesignGroup)
+            WriteDesignGroup(file, skin.designs);
         if (!format.EndSaveVMKFFile(static_cast<DWORD>(file.GetPosition() - 8))) {
             why = FailureOf(file);
             return false;

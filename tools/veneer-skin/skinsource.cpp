@@ -597,6 +597,14 @@ bool ReadSource(const std::string& path, Skin& skin, std::vector<SourceError>& e
     }
     Context cx{path, fs::path(path).parent_path(), errors, pictures};
     Fields top(root, "", path, errors);
+    // Which chunks the file has where it is not what the compiler writes by itself: checked
+    // against the rest of the source once that is read.
+    const toml::table* chunks = nullptr;
+    if (const toml::node* c = top.Get("chunks")) {
+        chunks = c->as_table();
+        if (!chunks)
+            top.Error("chunks", "must be a table ([chunks])", c);
+    }
     if (const toml::node* info = top.Get("info")) {
         if (const toml::table* t = info->as_table()) {
             Fields f(*t, "info", path, errors);
@@ -621,6 +629,25 @@ bool ReadSource(const std::string& path, Skin& skin, std::vector<SourceError>& e
                 }
             }
         }
+    }
+    if (chunks) {
+        Fields f(*chunks, "chunks", path, errors);
+        skin.hasInfo = f.Bool("info", true);
+        skin.hasGlobalGroup = f.Bool("global_bitmaps", skin.globals.GetCount() > 0);
+        skin.hasDesignGroup = f.Bool("design_group", skin.hasInfo);
+        if (!skin.hasInfo && (root.contains("info") || root.contains("bitmap") ||
+                              root.contains("design") || skin.hasGlobalGroup ||
+                              skin.hasDesignGroup))
+            f.Error("info",
+                    "a file without its info chunk ends after its header: it has no [info], "
+                    "bitmaps, designs or groups",
+                    f.Get("info"));
+        else if (!skin.hasGlobalGroup && skin.globals.GetCount())
+            f.Error("global_bitmaps", "is false, yet the source has global bitmaps",
+                    f.Get("global_bitmaps"));
+        else if (!skin.hasDesignGroup && !skin.designs.empty())
+            f.Error("design_group", "is false, yet the source has designs", f.Get("design_group"));
+        f.Unknown();
     }
     top.Unknown();
     return errors.empty();
