@@ -476,8 +476,7 @@ TEST_F(BmpTool, OutputThatCannotBeWrittenIsAFailure) {
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, previous);
     EXPECT_EQ(cut.status, kFailed);
-    EXPECT_NE(cut.err.find("standard output cannot be written: File too large"),
-              std::string::npos)
+    EXPECT_NE(cut.err.find("standard output cannot be written: File too large"), std::string::npos)
         << cut.err;
 
     // A write of the picture that fails names the system's reason.

@@ -116,7 +116,8 @@ TEST_F(SkinOutputs, DecompileWritesWholeOrLeavesNothingNew) {
     // Over the file-size limit while writing the 40 x 40 picture: no directory is left, nor
     // the parent made for it.
     const size_t before = FileCount();
-    const ToolRun cut = UnderFileSizeLimit(1000, {"decompile", Path("skin.vmk"), "-o", Path("new/src")});
+    const ToolRun cut =
+        UnderFileSizeLimit(1000, {"decompile", Path("skin.vmk"), "-o", Path("new/src")});
     EXPECT_EQ(cut.status, 1);
     EXPECT_NE(cut.err.find(Path("new/src") + "/bitmaps/design1-1.bmp: cannot be written: the file "
                                              "would grow over the file-size limit"),
@@ -156,8 +157,7 @@ TEST_F(SkinOutputs, WhatIsPrintedMustArrive) {
         << full.err;
     const ToolRun cut = UnderFileSizeLimit(50, {"info", Path("skin.vmk")}, Path("info.txt"));
     EXPECT_EQ(cut.status, 1);
-    EXPECT_NE(cut.err.find("standard output cannot be written: File too large"),
-              std::string::npos)
+    EXPECT_NE(cut.err.find("standard output cannot be written: File too large"), std::string::npos)
         << cut.err;
 
     // Where the reason a write failed is known, compile names it, whichever part of the file
@@ -185,12 +185,11 @@ TEST_F(SkinOutputs, CompileListsWhatItReadForTheBuild) {
     std::filesystem::copy_file(Path("back.bmp"), Path("my pictures/back$1.bmp"));
     WriteText(Path("skin.toml"), "[[bitmap]]\nid = 1\nfile = \"back.bmp\"\n"
                                  "[[bitmap]]\nid = 2\nfile = \"my pictures/back$1.bmp\"\n");
-    const ToolRun run = Skin({"compile", Path("skin.toml"), "-o", Path("out.vmk"), "--depfile",
-                              Path("out.d")});
+    const ToolRun run =
+        Skin({"compile", Path("skin.toml"), "-o", Path("out.vmk"), "--depfile", Path("out.d")});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto escaped = [](std::string path) {
-        for (std::size_t at = 0; (at = path.find_first_of(" $", at)) != std::string::npos;
-             at += 2)
+        for (std::size_t at = 0; (at = path.find_first_of(" $", at)) != std::string::npos; at += 2)
             path.insert(at, path[at] == ' ' ? "\\" : "$");
         return path;
     };

@@ -513,12 +513,10 @@ TEST_F(SkinSource, MistakesNameFileLineAndField) {
          "3: bitmap 1: field 'file': text.png: not a BMP or PNG picture"},
         {"too many colours for 8 bits", "[[bitmap]]\nid = 1\nfile = \"many.bmp\"\ndepth = 8\n",
          "3: bitmap 1: field 'file': many.bmp: the picture has more than 256 colours"},
-        {"a PNG too large, told from its header",
-         "[[bitmap]]\nid = 1\nfile = \"huge.png\"\n",
+        {"a PNG too large, told from its header", "[[bitmap]]\nid = 1\nfile = \"huge.png\"\n",
          "3: bitmap 1: field 'file': huge.png: the PNG is 30000 x 30000 pixels, more than the "
          "library takes (256 MiB of pixels at 24 bits)"},
-        {"a BMP too large, told from its header",
-         "[[bitmap]]\nid = 1\nfile = \"huge.bmp\"\n",
+        {"a BMP too large, told from its header", "[[bitmap]]\nid = 1\nfile = \"huge.bmp\"\n",
          "3: bitmap 1: field 'file': huge.bmp: the BMP is 30000 x 30000 pixels, more than the "
          "library takes"},
         {"a bad key colour", "[[bitmap]]\nid = 1\nfile = \"ok.bmp\"\nkey = \"magenta\"\n",
@@ -601,7 +599,8 @@ TEST_F(SkinSource, FailedWritesSayWhyAndLeaveNothing) {
 
     ToolRun toDir = Skin({"compile", Path("skin.toml"), "-o", Path("out")});
     EXPECT_EQ(toDir.status, 1);
-    EXPECT_NE(toDir.err.find("cannot be written: it is a directory"), std::string::npos) << toDir.err;
+    EXPECT_NE(toDir.err.find("cannot be written: it is a directory"), std::string::npos)
+        << toDir.err;
 
     // Over the file-size limit: the tool ignores SIGXFSZ, so the write fails with a reason.
     const size_t before = FileCount();

@@ -59,8 +59,8 @@ bool OutputIsAnInput(const char* tool, const std::string& output,
                          tool, output.c_str());
         else
             std::fprintf(stderr,
-                         "%s: %s is the input %s under another name; write to another file\n",
-                         tool, output.c_str(), input.c_str());
+                         "%s: %s is the input %s under another name; write to another file\n", tool,
+                         output.c_str(), input.c_str());
         return true;
     }
     return false;

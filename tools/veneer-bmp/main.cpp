@@ -164,9 +164,8 @@ int Run(int argc, char** argv) {
             const std::string name(p.command->name);
             std::size_t given = 0;
             std::string names;
-            for (const CLI::Option* o : p.app->get_options([](const CLI::Option* o) {
-                     return o->get_positional();
-                 })) {
+            for (const CLI::Option* o :
+                 p.app->get_options([](const CLI::Option* o) { return o->get_positional(); })) {
                 given += o->count();
                 names += (names.empty() ? "" : " ") + o->get_name();
             }
@@ -246,8 +245,8 @@ std::string LoadCause(const char* path, DWORD rc) {
                                 std::to_string(bits) + " bits";
     if (width > 0 && rows > 0 && bits > 0 && (offset > size || claimed > size - offset))
         return "its header claims " + picture + " (" + std::to_string(claimed) +
-               " bytes of pixels from offset " + std::to_string(offset) +
-               "), but the file is " + std::to_string(size) + " bytes long";
+               " bytes of pixels from offset " + std::to_string(offset) + "), but the file is " +
+               std::to_string(size) + " bytes long";
     if (claimed > veneer::kMaxDibBlockBytes)
         return picture + " is more than the library takes (" +
                std::to_string(veneer::kMaxDibBlockBytes >> 20) + " MiB of pixels)";

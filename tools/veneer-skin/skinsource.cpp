@@ -635,9 +635,9 @@ bool ReadSource(const std::string& path, Skin& skin, std::vector<SourceError>& e
         skin.hasInfo = f.Bool("info", true);
         skin.hasGlobalGroup = f.Bool("global_bitmaps", skin.globals.GetCount() > 0);
         skin.hasDesignGroup = f.Bool("design_group", skin.hasInfo);
-        if (!skin.hasInfo && (root.contains("info") || root.contains("bitmap") ||
-                              root.contains("design") || skin.hasGlobalGroup ||
-                              skin.hasDesignGroup))
+        if (!skin.hasInfo &&
+            (root.contains("info") || root.contains("bitmap") || root.contains("design") ||
+             skin.hasGlobalGroup || skin.hasDesignGroup))
             f.Error("info",
                     "a file without its info chunk ends after its header: it has no [info], "
                     "bitmaps, designs or groups",
