@@ -27,7 +27,7 @@ std::unordered_map<HDC, Temp>& Wrappers() {
 
 } // namespace
 
-void veneer::ForgetDCWrapper(HDC dc) {
+void veneer::gdi::ForgetDCWrapper(HDC dc) {
     Wrappers().erase(dc);
 }
 
@@ -50,7 +50,7 @@ HDC CDC::Detach() {
 }
 
 CDC* CDC::FromHandle(HDC dc) {
-    if (!veneer::LookupDC(dc))
+    if (!veneer::gdi::LookupDC(dc))
         return nullptr;
     Temp& slot = Wrappers()[dc];
     if (!slot.dc) {
@@ -115,12 +115,14 @@ CPalette* CDC::SelectPalette(CPalette* palette, BOOL forceBackground) {
 
 void CDC::FillSolidRect(LPCRECT rect, COLORREF color) {
     ::SetBkColor(m_hDC, color);
-    if (HDC__* d = veneer::LookupDC(m_hDC); d && rect)
-        veneer::FillSurfaceRect(*d, veneer::ToSurface(*d, *rect), veneer::ToPixel(color));
+    if (HDC__* d = veneer::gdi::LookupDC(m_hDC); d && rect)
+        veneer::gdi::FillSurfaceRect(*d, veneer::gdi::ToSurface(*d, *rect),
+                                     veneer::gdi::ToPixel(color));
 }
 
 void CDC::FillSolidRect(int x, int y, int width, int height, COLORREF color) {
-    const RECT r = veneer::ClampedRect(x, y, std::int64_t{x} + width, std::int64_t{y} + height);
+    const RECT r =
+        veneer::gdi::ClampedRect(x, y, std::int64_t{x} + width, std::int64_t{y} + height);
     FillSolidRect(&r, color);
 }
 

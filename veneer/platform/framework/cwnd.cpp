@@ -8,7 +8,7 @@
 #include "veneer/platform/framework/cwinapp.h"
 #include "veneer/platform/winsys/internal/wndcore.h"
 
-using namespace veneer::core;
+using namespace veneer::winsys;
 
 namespace {
 

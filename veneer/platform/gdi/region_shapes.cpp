@@ -7,7 +7,7 @@
 
 #include "veneer/platform/gdi/internal/regionops.h"
 
-namespace veneer {
+namespace veneer::gdi {
 namespace {
 
 __extension__ using Wide = __int128;
@@ -78,4 +78,4 @@ RegionShape RoundRectShape(LONG left, LONG top, LONG right, LONG bottom, std::in
     return shape;
 }
 
-} // namespace veneer
+} // namespace veneer::gdi

@@ -6,7 +6,7 @@
 #include "veneer/platform/gdi/region.h"
 #include "veneer/platform/winsys/internal/wndcore.h"
 
-namespace veneer::core {
+namespace veneer::winsys {
 namespace {
 
 HDC WindowDC(HWND hwnd, BOOL wholeWindow) {
@@ -28,7 +28,7 @@ HDC WindowDC(HWND hwnd, BOOL wholeWindow) {
 // repaints; the surface shows the windows as they are now.
 Surface* ScreenSurface() {
     static Surface screen;
-    ComposeScreen(screen, veneer::kDesktopColor);
+    backend::ComposeScreen(screen, backend::kDesktopColor);
     return &screen;
 }
 
@@ -60,9 +60,9 @@ LRESULT DefaultErase(HWND hwnd, HDC dc) {
     return 1;
 }
 
-} // namespace veneer::core
+} // namespace veneer::winsys
 
-using namespace veneer::core;
+using namespace veneer::winsys;
 
 HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
     if (!paint)

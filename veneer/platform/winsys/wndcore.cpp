@@ -4,7 +4,7 @@
 
 #include "veneer/platform/gdi/region.h"
 
-namespace veneer::core {
+namespace veneer::winsys {
 
 namespace {
 // Constant-initialised, so the framework's installation at load finds it ready.
@@ -85,9 +85,9 @@ LRESULT Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return w->proc(hwnd, message, wParam, lParam);
 }
 
-} // namespace veneer::core
+} // namespace veneer::winsys
 
-using namespace veneer::core;
+using namespace veneer::winsys;
 
 BOOL IsWindow(HWND hwnd) {
     return Find(hwnd) != nullptr;

@@ -16,7 +16,7 @@
 #include "veneer/sprite/internal/imagestrip.h"
 #include "veneer/sprite/spriteslider.h"
 
-namespace veneer::sprites {
+namespace veneer::sprite {
 
 __extension__ using Wide = __int128;
 
@@ -301,4 +301,4 @@ struct SliderCore {
     }
 };
 
-} // namespace veneer::sprites
+} // namespace veneer::sprite

@@ -9,7 +9,7 @@ struct HRGN__ : veneer::GdiObject {
     veneer::RegionShape shape;
 };
 
-namespace veneer {
+namespace veneer::gdi {
 
 enum class RegionOp { And, Or, Xor, Diff };
 
@@ -23,4 +23,4 @@ int ShapeKind(const RegionShape& shape);
 // A new handle owning the shape; null when memory runs out.
 HRGN MakeRegion(RegionShape shape);
 
-} // namespace veneer
+} // namespace veneer::gdi

@@ -13,7 +13,7 @@
 #include "veneer/platform/gdi/surface.h"
 #include "veneer/platform/winsys/window.h"
 
-namespace veneer::core {
+namespace veneer::winsys {
 
 struct WindowClass {
     WNDCLASSA desc{};
@@ -244,4 +244,4 @@ void InstallDCHooks();
 // Frees the surfaces of destroyed windows once no device context is left.
 void FreeRetiredSurfaces();
 
-} // namespace veneer::core
+} // namespace veneer::winsys
