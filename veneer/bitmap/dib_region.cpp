@@ -15,8 +15,8 @@
 #include "veneer/bitmap/dib.h"
 #include "veneer/bitmap/internal/key_region.h"
 #include "veneer/bitmap/internal/pixels.h"
-#include "veneer/platform/gdi/internal/regionops.h"
 #include "veneer/platform/gdi/region.h"
+#include "veneer/platform/internal/gdi_regions.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>

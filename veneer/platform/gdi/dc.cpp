@@ -4,6 +4,7 @@
 #include "veneer/platform/gdi/internal/gdiimpl.h"
 #include "veneer/platform/gdi/region.h"
 #include "veneer/platform/gdi/stockobj.h"
+#include "veneer/platform/internal/gdi_hooks.h"
 
 namespace veneer::gdi {
 namespace {
@@ -15,6 +16,7 @@ std::unordered_map<HDC, std::unique_ptr<HDC__>>& DCs() {
 
 WindowDCHook g_windowHook = nullptr;
 ScreenSurfaceHook g_screenHook = nullptr;
+DCDeletedHook g_deletedHook = nullptr;
 
 template <typename T>
 void Reselect(T*& slot, T* object) {
@@ -54,6 +56,20 @@ HDC RegisterDC(std::unique_ptr<HDC__> dc) {
     return handle;
 }
 
+bool IsLiveDC(HDC dc) {
+    return LookupDC(dc) != nullptr;
+}
+
+void SetWindowDCHook(WindowDCHook hook) {
+    g_windowHook = hook;
+}
+void SetScreenSurfaceHook(ScreenSurfaceHook hook) {
+    g_screenHook = hook;
+}
+void SetDCDeletedHook(DCDeletedHook hook) {
+    g_deletedHook = hook;
+}
+
 Surface& ScreenSurface() {
     static Surface scratch(1024, 768);
     if (g_screenHook)
@@ -83,13 +99,6 @@ HDC CreateSurfaceDC(Surface* surface, POINT origin, HRGN clip) {
         dc->baseClip = GetRegionRects(clip);
     }
     return gdi::RegisterDC(std::move(dc));
-}
-
-void SetWindowDCHook(WindowDCHook hook) {
-    gdi::g_windowHook = hook;
-}
-void SetScreenSurfaceHook(ScreenSurfaceHook hook) {
-    gdi::g_screenHook = hook;
 }
 
 } // namespace veneer
@@ -144,7 +153,8 @@ BOOL DeleteDC(HDC dc) {
     auto it = veneer::gdi::DCs().find(dc);
     if (it == veneer::gdi::DCs().end())
         return FALSE;
-    veneer::gdi::ForgetDCWrapper(dc);
+    if (veneer::gdi::g_deletedHook)
+        veneer::gdi::g_deletedHook(dc);
     veneer::gdi::DCs().erase(it);
     return TRUE;
 }

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <new>
 
-#include "veneer/platform/gdi/internal/regionops.h"
+#include "veneer/platform/internal/gdi_regions.h"
 
 namespace veneer::gdi {
 namespace {

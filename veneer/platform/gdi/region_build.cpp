@@ -5,7 +5,7 @@
 #include <array>
 #include <limits>
 
-#include "veneer/platform/gdi/internal/regionops.h"
+#include "veneer/platform/internal/gdi_regions.h"
 
 namespace veneer::gdi {
 namespace {

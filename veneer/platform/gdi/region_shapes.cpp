@@ -5,7 +5,7 @@
 // 32-bit coordinates squares to more than 64 bits.
 #include <algorithm>
 
-#include "veneer/platform/gdi/internal/regionops.h"
+#include "veneer/platform/internal/gdi_regions.h"
 
 namespace veneer::gdi {
 namespace {

@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "veneer/platform/backend/internal/entry.h"
-#include "veneer/platform/gdi/internal/regionops.h"
+#include "veneer/platform/internal/gdi_regions.h"
 #include "veneer/platform/winsys/internal/wndcore.h"
 
 namespace veneer::winsys {

@@ -4,6 +4,7 @@
 #include "veneer/platform/gdi/brush.h"
 #include "veneer/platform/gdi/dc.h"
 #include "veneer/platform/gdi/region.h"
+#include "veneer/platform/internal/gdi_hooks.h"
 #include "veneer/platform/winsys/internal/wndcore.h"
 
 namespace veneer::winsys {
@@ -40,8 +41,8 @@ const HookInstaller installer;
 } // namespace
 
 void InstallDCHooks() {
-    SetWindowDCHook(&WindowDC);
-    SetScreenSurfaceHook(&ScreenSurface);
+    gdi::SetWindowDCHook(&WindowDC);
+    gdi::SetScreenSurfaceHook(&ScreenSurface);
 }
 
 void FreeRetiredSurfaces() {

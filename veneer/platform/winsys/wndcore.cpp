@@ -19,6 +19,19 @@ const FrameworkHooks& Hooks() {
     return frameworkHooks;
 }
 
+WNDPROC WindowProcedure(HWND hwnd) {
+    const Window* w = Find(hwnd);
+    return w ? w->proc : nullptr;
+}
+
+bool SetWindowProcedure(HWND hwnd, WNDPROC proc) {
+    Window* w = Find(hwnd);
+    if (!w)
+        return false;
+    w->proc = proc;
+    return true;
+}
+
 State& S() {
     // Never destroyed: application objects are often globals whose windows are released in
     // destructors that run after every function-local static is gone.

@@ -147,7 +147,4 @@ HPALETTE__* StockPalette();
 // The screen surface GetDC(nullptr) draws into.
 Surface& ScreenSurface();
 
-// CDC::FromHandle keeps wrappers of handles; a deleted DC's wrapper goes with it.
-void ForgetDCWrapper(HDC dc);
-
 } // namespace veneer::gdi

@@ -1,4 +1,6 @@
-// The region object behind an HRGN and the shape algorithms the region calls share.
+// The region object behind an HRGN and the operations on its banded shape: the GDI's region
+// calls use them, and so does the window core's composition, which clips every window to its
+// region without making a handle per step. Not API.
 #pragma once
 
 #include "veneer/platform/gdi/region.h"
