@@ -62,7 +62,7 @@ std::size_t HeapInUse() {
 template <class Base>
 class Probe : public Base {
 public:
-    explicit Probe(unsigned short design) : design(design) {}
+    explicit Probe(unsigned short id) : design(id) {}
     unsigned short design;
     unsigned short GetDesignID() override { return design; }
     using Base::RefreshVmkFrame;
@@ -269,7 +269,7 @@ int main(int argc, char** argv) {
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::printf("veneer-soak: %llu events in %llu batches, %.1f s, %.0f events/s; %zu "
                     "windows, %zu graphics objects, heap %zu bytes (%zu after warm-up)\n",
-                    done, batches, elapsed, elapsed > 0 ? done / elapsed : 0.0,
+                    done, batches, elapsed, elapsed > 0 ? static_cast<double>(done) / elapsed : 0.0,
                     veneer::winsys::S().windows.size(), veneer::LiveGdiObjectCount(), HeapInUse(),
                     warmHeap);
         owned.clear();

@@ -6,8 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "tests/bitmap/editfixtures.h"
-#include "tests/bitmap/simdlevels.h"
+#include "tests/bitmap/bitmap_fixtures.h"
 #include "veneer/bitmap/internal/alpha32_rows.h"
 
 using namespace veneer::test;
@@ -80,8 +79,8 @@ TEST_P(Alpha32Levels, AreasChangeExactlyTheirOwnBytes) {
             const int dl = v, dt = v % 2, sl = 3 - v, st = (v + 1) % 2;
             const int dw = dl + w + (v == 3 ? 0 : 5 - v), dh = dt + h + (v == 3 ? 0 : 1);
             const int sw = sl + w + (v == 0 ? 0 : v), sh = st + h + (v == 0 ? 0 : 1);
-            EditAccess dest(RandomDib(24, dw, dh, rng));
-            CDibEdit source = RandomDib(32, sw, sh, rng);
+            EditAccess dest(RandomDib(rng, 24, dw, dh));
+            CDibEdit source = RandomDib(rng, 32, sw, sh);
             const std::vector<BYTE> before = Bits(dest), sourceBefore = Bits(source);
             CRect destRows(dl, dt, dl + w, dt + h), sourceRows(sl, st, sl + w, st + h);
             ASSERT_EQ(dest.AlphaBlend32(source, destRows, sourceRows), DIBERR_NONE);

@@ -2,7 +2,7 @@
 // the level below, and the level in use follows the ceiling tests set.
 #include <gtest/gtest.h>
 
-#include "tests/bitmap/simdlevels.h"
+#include "tests/bitmap/bitmap_fixtures.h"
 #include "veneer/platform/base/internal/simd_dispatch.h"
 
 namespace {

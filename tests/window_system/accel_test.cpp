@@ -1,5 +1,5 @@
 // Accelerator tables and their translation through PreTranslateMessage.
-#include "wstest.h"
+#include "window_system_fixtures.h"
 
 #include "veneer/platform/base/resource.h"
 #include "veneer/platform/framework/cwinapp.h"

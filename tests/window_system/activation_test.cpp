@@ -1,6 +1,6 @@
 // Activation: clicks, showing and positioning; the z-order that comes with it, owned windows
 // and windows that never take activation.
-#include "wstest.h"
+#include "window_system_fixtures.h"
 
 namespace wstest {
 namespace {

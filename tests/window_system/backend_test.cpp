@@ -7,7 +7,7 @@
 
 #include "tests/support/toolrun.h"
 #include "veneer/platform/gdi/region.h"
-#include "wstest.h"
+#include "window_system_fixtures.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Program, BackendVariable,
                                            ProgramCase{"Unknown", "foo", false},
                                            ProgramCase{"NamesAreExact", "Headless", false},
                                            ProgramCase{"NoPrefixes", "head", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 class BackendChoice : public wstest::WindowSystemTest {};
 

@@ -1,5 +1,5 @@
 // CWnd message maps, attachment, Default(), and the application object.
-#include "wstest.h"
+#include "window_system_fixtures.h"
 
 #include "veneer/platform/framework/cwinapp.h"
 #include "veneer/platform/framework/cwnd.h"

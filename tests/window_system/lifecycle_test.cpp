@@ -1,5 +1,5 @@
 // Creation and destruction: message order, failure paths, ownership of handles.
-#include "wstest.h"
+#include "window_system_fixtures.h"
 
 #include "veneer/platform/gdi/region.h"
 

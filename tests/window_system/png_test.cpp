@@ -1,6 +1,6 @@
 // Screenshots as PNG: what libpng reads back is the picture written, compressed, and a save
 // replaces a file only whole.
-#include "wstest.h"
+#include "window_system_fixtures.h"
 
 #include <png.h>
 

@@ -1,6 +1,6 @@
 // What a backend presents: the screen composed in a damaged rectangle only, and the headless
 // desktop's presentation scale (pictures magnified by whole pixels, input divided).
-#include "wstest.h"
+#include "window_system_fixtures.h"
 
 #include <climits>
 #include <string>

@@ -1,5 +1,5 @@
 // Timers under the virtual clock: order, repetition, replacement and removal.
-#include "wstest.h"
+#include "window_system_fixtures.h"
 
 namespace wstest {
 namespace {

@@ -32,7 +32,7 @@ std::uint32_t Blend(std::uint32_t under, std::uint32_t color, unsigned coverage)
 
 class Painter {
 public:
-    Painter(HDC__& dc, int face, const RECT& clip) : dc_(dc), face_(face), clip_(clip) {}
+    Painter(HDC__& dc, const RECT& clip) : dc_(dc), clip_(clip) {}
 
     void Fill(const RECT& area, std::uint32_t pixel) {
         RECT r;
@@ -62,7 +62,6 @@ public:
 
 private:
     HDC__& dc_;
-    int face_;
     RECT clip_;
 };
 
@@ -127,7 +126,7 @@ int DrawTextA(HDC dc, LPCSTR text, int count, LPRECT rect, UINT format) {
     RECT clip{-(1 << 30), -(1 << 30), 1 << 30, 1 << 30};
     if (!(format & DT_NOCLIP))
         clip = veneer::gdi::ToSurface(*d, *rect);
-    veneer::gdi::Painter painter(*d, measure.face, clip);
+    veneer::gdi::Painter painter(*d, clip);
     std::int64_t y = top;
     for (const auto& line : lines) {
         std::int64_t x = rect->left;
@@ -165,7 +164,7 @@ BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int count) {
     veneer::gdi::text::Line line;
     line.chars = veneer::gdi::text::Decode(veneer::gdi::Bytes(text, count));
     line.width = measure.Width(line.chars);
-    veneer::gdi::Painter painter(*d, measure.face, RECT{-(1 << 30), -(1 << 30), 1 << 30, 1 << 30});
+    veneer::gdi::Painter painter(*d, RECT{-(1 << 30), -(1 << 30), 1 << 30, 1 << 30});
     const RECT at = veneer::gdi::ToSurface(*d, RECT{x, y, x, y});
     veneer::gdi::DrawLine(*d, painter, line, measure, at.left, at.top,
                           d->font->logFont.lfUnderline);
