@@ -17,6 +17,8 @@ root="${1:-$(cd "$(dirname "$0")/../.." && pwd)}"
 # that matches. "umbrella" headers gather other parts; "user" is the library's users.
 PARTS='
 ^veneer/veneer\.h$                      umbrella
+^veneer/version\.(h|cpp)$               version
+^veneer/testing/                        testing
 ^veneer/platform/platform\.h$           platform
 ^veneer/platform/base/                  base
 ^veneer/platform/gdi/                   gdi
@@ -52,10 +54,13 @@ resfile:   base gdi winsys framework platform bitmap
 sprite:    base gdi winsys framework platform bitmap resfile
 sprite:    veneer/window/rtooltip.h
 window:    base gdi winsys framework platform bitmap resfile sprite
-umbrella:  base gdi driver winsys framework platform bitmap resfile sprite window
-user:      base gdi driver winsys framework platform bitmap resfile sprite window umbrella
+version:   base
+umbrella:  base gdi driver winsys framework platform bitmap resfile sprite window version
+testing:   base gdi driver winsys framework platform bitmap resfile sprite window version umbrella
+user:      base gdi driver winsys framework platform bitmap resfile sprite window version umbrella testing
 '
 # The one back edge: sprites call the tooltip window, which needs only platform and bitmap.
+# The version header stands on base alone; the test robot is a user of the whole public API.
 
 # The internal headers included across folders: the includer (a regex), the header, the reason.
 EDGES='
