@@ -13,11 +13,12 @@ bootstrap:
 
 DEBUG_BUILD = cmake -S . -B $(BUILD)/debug $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug \
 	  -DVENEER_SANITIZE=ON -DVENEER_WERROR=ON && cmake --build $(BUILD)/debug -j $(JOBS)
-DEBUG_CTEST = cd $(BUILD)/debug && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
+DEBUG_CTEST = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  scripts/run-tests $(BUILD)/debug --output-on-failure -j $(JOBS)
 
-# Debug build with AddressSanitizer and UndefinedBehaviorSanitizer, no recovery; every test.
-# The Wayland tests run on KWin too when it is installed (make test-desktops installs it).
+# Debug build with AddressSanitizer and UndefinedBehaviorSanitizer, no recovery; every test,
+# one line each. The Wayland tests run on KWin too when it is installed (make test-desktops).
 test: bootstrap
 	$(DEBUG_BUILD)
 	$(DEBUG_CTEST)

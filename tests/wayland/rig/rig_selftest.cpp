@@ -60,9 +60,8 @@ public:
             wl_surface_destroy(surface_);
         for (wl_proxy* global :
              {reinterpret_cast<wl_proxy*>(decorations_), reinterpret_cast<wl_proxy*>(wm_),
-              reinterpret_cast<wl_proxy*>(shm_),
-              reinterpret_cast<wl_proxy*>(compositor_), reinterpret_cast<wl_proxy*>(seat_),
-              reinterpret_cast<wl_proxy*>(registry_)})
+              reinterpret_cast<wl_proxy*>(shm_), reinterpret_cast<wl_proxy*>(compositor_),
+              reinterpret_cast<wl_proxy*>(seat_), reinterpret_cast<wl_proxy*>(registry_)})
             if (global)
                 wl_proxy_destroy(global);
         if (display_)
@@ -115,7 +114,8 @@ public:
         toplevel_ = xdg_surface_get_toplevel(xdgSurface_);
         xdg_toplevel_add_listener(toplevel_, &toplevelListener, this);
         if (decorations_) {
-            decoration_ = zxdg_decoration_manager_v1_get_toplevel_decoration(decorations_, toplevel_);
+            decoration_ =
+                zxdg_decoration_manager_v1_get_toplevel_decoration(decorations_, toplevel_);
             zxdg_toplevel_decoration_v1_set_mode(
                 decoration_, serverSide ? ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE
                                         : ZXDG_TOPLEVEL_DECORATION_V1_MODE_CLIENT_SIDE);

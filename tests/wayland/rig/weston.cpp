@@ -221,8 +221,7 @@ bool Weston::Calibrate(std::string* why) {
         WaitFor([&] { return CursorAt(&x, &y) && x == x0 + dx && y == y0 + dy; }, nullptr,
                 kStartDeadlineMs) &&
         PointerMove(0, 0) &&
-        WaitFor([&] { return CursorAt(&x, &y) && x == x0 && y == y0; }, nullptr,
-                kStartDeadlineMs);
+        WaitFor([&] { return CursorAt(&x, &y) && x == x0 && y == y0; }, nullptr, kStartDeadlineMs);
     if (!ok)
         *why = "weston's pointer does not follow the X pointer (its cursor at " +
                std::to_string(x) + "," + std::to_string(y) + "):\n" + Tail(Log());

@@ -16,7 +16,7 @@
 #include "veneer/sprite/internal/imagestrip.h"
 #include "veneer/sprite/spriteslider.h"
 
-namespace veneer::sprites {
+namespace veneer::sprite {
 
 __extension__ using Wide = __int128;
 
@@ -312,4 +312,4 @@ struct SliderCore {
     }
 };
 
-} // namespace veneer::sprites
+} // namespace veneer::sprite
