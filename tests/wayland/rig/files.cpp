@@ -27,8 +27,13 @@ void RemoveAbandoned(const std::string& base, const std::string& prefix) {
         const std::string name = entry.path().filename().string();
         if (name.rfind(prefix + "-", 0) != 0)
             continue;
-        const long pid = std::strtol(name.c_str() + prefix.size() + 1, nullptr, 10);
-        if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+        // Only names this rig makes: prefix-PID-XXXXXX.
+        const char* digits = name.c_str() + prefix.size() + 1;
+        char* end = nullptr;
+        const long pid = std::strtol(digits, &end, 10);
+        if (end == digits || *end != '-' || std::strlen(end) != 7 || pid <= 0)
+            continue;
+        if (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
             std::filesystem::remove_all(entry.path(), error);
     }
 }

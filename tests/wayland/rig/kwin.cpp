@@ -286,7 +286,7 @@ bool KWin::Start(std::string* why) {
         return false;
     }
     helper_ = VENEER_WLRIG_DIR "/kwin_dbus.py";
-    if (!dir_.Create("veneer-kwin", why) || !WriteConfig(why) || !StartBus(why))
+    if (!dir_.Create("veneer-wlrig-kwin", why) || !WriteConfig(why) || !StartBus(why))
         return false;
     log_ = dir_.path() + "/kwin.log";
 

@@ -154,7 +154,7 @@ bool Sway::Start(std::string* why) {
         *why = "sway offers no fractional scale to clients; KWin is the rig for that";
         return false;
     }
-    if (!dir_.Create("veneer-sway", why))
+    if (!dir_.Create("veneer-wlrig-sway", why))
         return false;
     const bool root = geteuid() == 0;
     if (root && chown(dir_.path().c_str(), kNobody, kNobody) != 0) {

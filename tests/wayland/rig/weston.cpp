@@ -151,7 +151,7 @@ bool Weston::Start(std::string* why) {
     }
     deviceWidth_ = DeviceSize(options_.width, options_.scale);
     deviceHeight_ = DeviceSize(options_.height, options_.scale);
-    if (!dir_.Create("veneer-weston", why) || !StartXvfb(why))
+    if (!dir_.Create("veneer-wlrig-weston", why) || !StartXvfb(why))
         return false;
     const std::string config = dir_.path() + "/weston.ini";
     log_ = dir_.path() + "/weston.log";
