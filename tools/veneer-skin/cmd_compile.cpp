@@ -5,6 +5,7 @@
 #include "designio.h"
 #include "skinsource.h"
 #include "veneer/platform/base/file.h"
+#include "veneer/resfile/vmkdesign.h"
 #include "veneer/resfile/vmkformat.h"
 #include "writefailure.h"
 
@@ -31,7 +32,11 @@ bool WriteSkinFile(Skin& skin, const std::string& path, std::string& why) {
             why = WriteFailure(errno);
             return false;
         }
-        WriteDesignGroup(file, skin.designs);
+        CFileException failed;
+        if (!veneer::WriteVmkDesignGroup(file, skin.designs, &failed)) {
+            why = WriteFailure(failed);
+            return false;
+        }
         if (!format.EndSaveVMKFFile(static_cast<DWORD>(file.GetPosition() - 8))) {
             why = WriteFailure(errno);
             return false;

@@ -21,6 +21,9 @@ class CSpriteText;
 class CSpriteAnimation;
 class CSpriteSliderH;
 class CSpriteSliderV;
+namespace veneer {
+struct VmkControl;
+}
 
 class VENEER_API CGMWERFrame : public CGMWFrame {
 public:
@@ -76,6 +79,8 @@ protected:
 private:
     // The bitmap a record names, from the local or the global list; null when there is none.
     CDibEdit* FindRecordBitmap(WORD id, BYTE local);
+    // Hands a control record to the creator of its kind; other kinds make nothing.
+    void BuildControl(const veneer::VmkControl& control);
     // The colour of the record's key pixel, or none.
     static DWORD KeyColorOf(CDibEdit* dib, const tagSPRITEDETAIL& r);
     // The design-group header at the current position: 1 with at least one record.

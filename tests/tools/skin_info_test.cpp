@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "resfile_fixtures.h"
+#include "tests/resfile/resfile_fixtures.h"
 #include "tests/support/designbuilder.h"
 #include "tests/support/tempdir.h"
 #include "tests/support/toolrun.h"
