@@ -227,6 +227,40 @@ background_list = "global"
         EXPECT_NE(run.out.find(finding), std::string::npos) << finding << "\n" << run.out;
 }
 
+// Rectangles whose edges lie as far apart as 32 bits allow: their sizes are worked out in 64
+// bits, so a control that covers the background is not taken for one wholly outside it.
+TEST_F(SkinCheck, ExtremeRectanglesAreMeasuredWithoutOverflow) {
+    Compile(std::string(kHeader) + R"(
+[[design]]
+id = 10
+background = 1
+background_list = "global"
+[[design.control]]
+kind = "sprite"
+id = 1
+bitmap = 2
+list = "global"
+rect = [-2147483648, -2147483648, 2147483647, 2147483647]
+position = [0, 0]
+[[design.control]]
+kind = "sprite"
+id = 2
+bitmap = 2
+list = "global"
+rect = [-2147483648, 0, 2147483647, 4]
+position = [-2147483648, 0]
+)");
+    ToolRun run = RunTool(VENEER_SKIN_TOOL, {"check", Path("s.vmk")});
+    EXPECT_EQ(run.status, 1) << run.err;
+    for (const char* finding :
+         {"control 1, field 'rect': (-2147483648, -2147483648, 2147483647, 2147483647) is outside",
+          "warning: design 10, control 1, field 'position': the control reaches outside",
+          "warning: design 10, control 2, field 'position': the control reaches outside",
+          ": 2 errors, 2 warnings"})
+        EXPECT_NE(run.out.find(finding), std::string::npos) << finding << "\n" << run.out;
+    EXPECT_EQ(run.out.find("wholly outside"), std::string::npos) << run.out;
+}
+
 // The example skin in the source tree compiles and checks clean against its resources.
 TEST_F(SkinCheck, TheExampleSkinIsClean) {
     const std::string dir = VENEER_EXAMPLE_SKINS "/compact/";

@@ -163,7 +163,10 @@ void CheckControl(const Skin& skin, const veneer::VmkDesign& d, const veneer::Vm
     if (rc[2] <= rc[0] || rc[3] <= rc[1])
         out.Error(where, "rect", RectText(rc) + " is empty");
     else if (back) {
-        const std::int64_t l = pos[0], t = pos[1], r = l + (rc[2] - rc[0]), b = t + (rc[3] - rc[1]);
+        // A rectangle's width takes 33 bits when its edges are far apart.
+        const std::int64_t l = pos[0], t = pos[1];
+        const std::int64_t r = l + (std::int64_t{rc[2]} - rc[0]);
+        const std::int64_t b = t + (std::int64_t{rc[3]} - rc[1]);
         if (r <= 0 || b <= 0 || l >= back->GetWidth() || t >= back->GetHeight())
             out.Error(where, "position",
                       "the control lies wholly outside the background (" + Size(*back) + ")");
