@@ -112,12 +112,14 @@ void ReadPartByPart(VmkDesignReader& reader, const std::function<bool(int)>& ste
         !step(reader.LocalBitmaps(locals)) || !step(reader.Frame(frame)) ||
         !step(reader.Region(steps)))
         return;
-    const int controls = reader.ControlsHead(count);
+    VmkSizeField chunk;
+    const int controls = reader.ControlsHead(count, &chunk);
     if (!step(controls) || !controls)
         return;
+    VmkDesignReader records = reader.Inside(chunk);
     for (DWORD i = 0; i < count; ++i) {
         VmkControl c;
-        if (!step(reader.Control(c)))
+        if (!step(records.Control(c)))
             return;
     }
 }
@@ -208,9 +210,10 @@ TEST(VmkDesign, ACutAnywhereIsReportedWhereItStops) {
     }
 }
 
-// The reader takes each size as it is stored and says what its part took beside it; a
+// The reader takes each size as it is stored and says what its part took beside it. A
 // record too short for its chunks is refused inside its size, while the parts' readers,
-// reading to the end of the file as a frame does, take the chunks whole.
+// reading to the end of the file as a frame does, take the chunks whole; a control chunk too
+// short for its records ends where its size says.
 TEST(VmkDesign, SizesAreReportedBesideWhatTheirPartsTake) {
     SkinBytes group = BuildDesignGroup({Full()});
     const size_t frameSize = group.Field("design: frame size").offset;
@@ -218,17 +221,22 @@ TEST(VmkDesign, SizesAreReportedBesideWhatTheirPartsTake) {
     const size_t controlSize = group.Field("design: control size").offset;
     const size_t designSize = group.Field("design: design size").offset;
     const DWORD designBytes = static_cast<DWORD>(group.Size() - designSize - 4);
+    const DWORD controlBytes = static_cast<DWORD>(group.Size() - controlSize - 4);
     const struct {
         const char* what;
         size_t at;
         DWORD value;
         bool whole;
         const char* field; // of the failure when not whole
+        const char* reason;
     } cases[] = {
-        {"frame", frameSize, 9, true, ""},
-        {"region", regionSize, 5, true, ""},
-        {"controls", controlSize, 3, true, ""},
-        {"design too short", designSize, designBytes - 1, false, "control record, fixed record"},
+        {"frame", frameSize, 9, true, "", ""},
+        {"region", regionSize, 5, true, "", ""},
+        {"controls", controlSize, controlBytes + 5, true, "", ""},
+        {"design too short", designSize, designBytes - 1, false, "control record, fixed record",
+         "needs 101 bytes, but its record holds only 100"},
+        {"controls too short", controlSize, controlBytes - 10, false,
+         "control record, fixed record", "needs 101 bytes, but its record holds only 91"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -245,7 +253,7 @@ TEST(VmkDesign, SizesAreReportedBesideWhatTheirPartsTake) {
         EXPECT_EQ(design.Read(reader, &sizes), c.whole ? 1 : 0);
         if (!c.whole) {
             EXPECT_EQ(failure.field, c.field);
-            EXPECT_EQ(failure.reason, "needs 101 bytes, but its record holds only 100");
+            EXPECT_EQ(failure.reason, c.reason);
             continue;
         }
         EXPECT_FALSE(failure.failed);
@@ -253,8 +261,8 @@ TEST(VmkDesign, SizesAreReportedBesideWhatTheirPartsTake) {
         EXPECT_EQ(sizes.frame.taken, 7u);
         EXPECT_EQ(sizes.region.stored, c.at == regionSize ? 5u : 88u);
         EXPECT_EQ(sizes.region.taken, 88u);
-        EXPECT_EQ(sizes.controls.stored == 3, c.at == controlSize);
-        EXPECT_NE(sizes.controls.taken, 3u);
+        EXPECT_EQ(sizes.controls.stored, controlBytes + (c.at == controlSize ? 5 : 0));
+        EXPECT_EQ(sizes.controls.taken, controlBytes);
         EXPECT_EQ(sizes.record.taken, sizes.record.stored);
     }
     // The frame's way: the same short record read part by part to the end of the file.
@@ -271,51 +279,91 @@ TEST(VmkDesign, SizesAreReportedBesideWhatTheirPartsTake) {
     EXPECT_EQ(file.GetPosition(), file.GetLength());
 }
 
-// Records a control reader refuses, each with the part and field and why.
-TEST(VmkDesign, ControlRecordsThatCannotHoldTheirKindAreRefused) {
+// A known kind's name and fixed record are read whatever its size says, as long as they lie
+// inside the chunk; the next record starts where the size says when that is further, after
+// the fixed record otherwise. Only a record running past the chunk's end is refused, with the
+// part and field and why.
+TEST(VmkDesign, ControlRecordsAreReadInsideTheirChunk) {
     const tagSLIDEREDIT slider = Slider();
+    std::vector<BYTE> extra = RecordBytes(slider);
+    extra.insert(extra.end(), {1, 2, 3});
     const struct {
         const char* what;
         ControlLayout control;
-        const char* field;
+        size_t recordBytes; // read, or 0 when refused
+        DWORD taken;        // by the record after its size field
+        const char* field;  // refused: the failure's
         const char* reason;
     } cases[] = {
         {"size below the kind's record",
          {VMK_KIND_SLIDERH, 1, RecordBytes(slider), "s", 20},
-         "control record, size",
-         "20 bytes cannot hold a horizontal slider record"},
+         101,
+         103,
+         "",
+         ""},
         {"size below name and record",
          {VMK_KIND_SLIDERH, 1, RecordBytes(slider), "slider", 103},
-         "control record, size",
-         "103 bytes cannot hold its name and record"},
+         101,
+         108,
+         "",
+         ""},
+        {"bytes after the record", {VMK_KIND_SLIDERH, 1, extra, "s", {}}, 104, 106, "", ""},
         {"size past the chunk",
          {VMK_KIND_SLIDERH, 1, RecordBytes(slider), "s", 200},
+         0,
+         0,
          "control record, rest",
-         "the file ends after 0 of its 97 bytes"},
+         "the file ends after 69 of its 97 bytes"},
         {"body past the chunk",
          {0x9999, 1, std::vector<BYTE>(4), "", 300},
+         0,
+         0,
          "control record, body",
-         "the file ends after 5 of its 300 bytes"},
+         "the file ends after 74 of its 300 bytes"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        const tagSPRITEDETAIL next = Detail(3, 4, 4, 0, 0);
         const SkinBytes group = BuildDesignGroup(
-            {DesignLayout{1, "", {}, {}, {}, std::vector<ControlLayout>{c.control}}});
+            {DesignLayout{1,
+                          "",
+                          {},
+                          {},
+                          {},
+                          std::vector<ControlLayout>{
+                              c.control, {VMK_KIND_SPRITE, 2, RecordBytes(next), "n", {}}}}});
         const std::vector<BYTE> fileBytes = group.Bytes();
         CMemFile file(fileBytes.data(), fileBytes.size());
         file.Seek(static_cast<LONGLONG>(group.Field("design: control tag").offset), CFile::begin);
         ChunkReadFailure failure;
         VmkDesignReader reader(file, &failure);
         DWORD count = 0;
-        ASSERT_EQ(reader.ControlsHead(count), 1);
+        VmkSizeField chunk;
+        ASSERT_EQ(reader.ControlsHead(count, &chunk), 1);
+        VmkDesignReader records = reader.Inside(chunk);
         const ULONGLONG record = file.GetPosition();
         VmkControl control;
         control.id = 77;
-        EXPECT_EQ(reader.Control(control), 0);
-        EXPECT_EQ(control.id, 77);
-        EXPECT_EQ(file.GetPosition(), record);
-        EXPECT_EQ(failure.field, c.field);
-        EXPECT_EQ(failure.reason, c.reason);
+        VmkSizeField size;
+        if (!c.recordBytes) {
+            EXPECT_EQ(records.Control(control, &size), 0);
+            EXPECT_EQ(control.id, 77);
+            EXPECT_EQ(file.GetPosition(), record);
+            EXPECT_EQ(failure.field, c.field);
+            EXPECT_EQ(failure.reason, c.reason);
+            continue;
+        }
+        ASSERT_EQ(records.Control(control, &size), 1);
+        EXPECT_EQ(control.record.size(), c.recordBytes);
+        const std::int32_t rangeMax = control.Fixed<tagSLIDEREDIT>().nRangeMax;
+        EXPECT_EQ(rangeMax, 100);
+        EXPECT_EQ(size.stored, c.control.size ? *c.control.size : size.taken);
+        EXPECT_EQ(size.taken, c.taken);
+        // The next record is found where the sizes and fields say.
+        VmkControl after;
+        ASSERT_EQ(records.Control(after), 1);
+        EXPECT_EQ(after.id, 2);
+        EXPECT_EQ(after.name, "n");
     }
 }
 

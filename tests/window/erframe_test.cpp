@@ -94,11 +94,15 @@ protected:
     // Writes the skin (globals 100: background, 101: keyed sprite) and loads it.
     void Load(const std::vector<DesignLayout>& designs, const char* name = "skin.vmk",
               std::vector<EntryLayout> globals = {}) {
+        LoadGroup(BuildDesignGroup(designs), name, std::move(globals));
+    }
+    void LoadGroup(const SkinBytes& group, const char* name = "skin.vmk",
+                   std::vector<EntryLayout> globals = {}) {
         if (globals.empty())
             globals = {EntryLayout::FromDib(100, "back", Gradient(80, 50)),
                        EntryLayout::FromDib(101, "sprite", Keyed(12, 10, 1))};
-        const SkinBytes bytes = BuildSkin(InfoFields{}, &globals, BuildDesignGroup(designs));
-        designOffset_ = bytes.Size() - BuildDesignGroup(designs).Size();
+        const SkinBytes bytes = BuildSkin(InfoFields{}, &globals, group);
+        designOffset_ = bytes.Size() - group.Size();
         WriteBytes(Path(name), bytes.Bytes());
         if (!app_) {
             app_.emplace();
@@ -225,11 +229,13 @@ TEST_F(DesignFrameTest, UnknownAndMovableRecordsAreSkippedByTheirSize) {
     EXPECT_EQ(pos, CRect(20, 0, 32, 10));
 }
 
-TEST_F(DesignFrameTest, ARecordTooSmallForItsKindStopsTheControlChunk) {
-    const tagSPRITEDETAIL a = Detail(101, 12, 10, 0, 0);
-    ControlLayout small = Control(VMK_KIND_SPRITE, 2, RecordBytes(a));
+// A record whose size is smaller than its kind's record is read whole all the same, and the
+// controls after it follow; only a record that runs past the chunk's end ends the chunk.
+TEST_F(DesignFrameTest, ARecordSmallerThanItsKindIsReadAndOnlyTheChunksEndStopsTheControls) {
+    const tagSPRITEDETAIL a = Detail(101, 12, 10, 0, 0), b = Detail(101, 12, 10, 20, 0);
+    ControlLayout small = Control(VMK_KIND_SPRITE, 2, RecordBytes(b));
     small.size = 10; // claims less than the 57 bytes its kind needs
-    Load(
+    const SkinBytes group = BuildDesignGroup(
         {DesignLayout{1,
                       "one",
                       {},
@@ -237,11 +243,28 @@ TEST_F(DesignFrameTest, ARecordTooSmallForItsKindStopsTheControlChunk) {
                       {},
                       std::vector<ControlLayout>{Control(VMK_KIND_SPRITE, 1, RecordBytes(a)), small,
                                                  Control(VMK_KIND_SPRITE, 3, RecordBytes(a))}}});
-    Frame& f = Open(1);
-    EXPECT_NE(f.FindSprite(1), nullptr); // made before the bad record: stays
-    EXPECT_EQ(f.FindSprite(2), nullptr);
-    EXPECT_EQ(f.FindSprite(3), nullptr);
-    EXPECT_EQ(Position(), designOffset_);
+    const struct {
+        const char* what;
+        DWORD chunkSizeCut; // bytes taken off the control chunk's size
+        bool third;
+    } cases[] = {{"whole chunk", 0, true}, {"chunk ending inside the third record", 20, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SkinBytes patched = group;
+        const size_t at = group.Field("design: control size").offset;
+        patched.PutU32At(at, static_cast<DWORD>(group.Size() - at - 4 - c.chunkSizeCut));
+        frames_.clear();
+        app_.reset();
+        LoadGroup(patched);
+        Frame& f = Open(1);
+        EXPECT_NE(f.FindSprite(1), nullptr);
+        ASSERT_NE(f.FindSprite(2), nullptr);
+        CRect pos;
+        f.FindSprite(2)->GetSpritePos(pos);
+        EXPECT_EQ(pos, CRect(20, 0, 32, 10));
+        EXPECT_EQ(f.FindSprite(3) != nullptr, c.third);
+        EXPECT_EQ(Position(), designOffset_);
+    }
 }
 
 TEST_F(DesignFrameTest, TheRegionScriptCombinesOnlyWhatACombineStepFollows) {

@@ -22,8 +22,8 @@ std::string DesignWhere(const veneer::VmkDesign& d) {
 
 // What a design's sizes say beside what its parts take, in the order the parts come; the
 // last two only of a design read whole.
-void NoteSizes(const veneer::VmkDesignSizes& s, bool whole, const std::string& where,
-               std::vector<DesignNote>& notes) {
+void NoteSizes(const veneer::VmkDesignSizes& s, const veneer::VmkDesign& d, bool whole,
+               const std::string& where, std::vector<DesignNote>& notes) {
     const auto note = [&](const char* field, std::string text) {
         notes.push_back({where, field, std::move(text), false});
     };
@@ -48,6 +48,14 @@ void NoteSizes(const veneer::VmkDesignSizes& s, bool whole, const std::string& w
                                            " bytes, its records take " +
                                            std::to_string(s.controls.taken));
     }
+    // A record's size below its name and fixed record, which are read all the same.
+    if (whole && d.controls)
+        for (std::size_t i = 0; i < s.records.size() && i < d.controls->size(); ++i)
+            if (s.records[i].stored != s.records[i].taken)
+                note("record size", "control " + std::to_string((*d.controls)[i].id) + ": says " +
+                                        std::to_string(s.records[i].stored) +
+                                        " bytes, its name and record take " +
+                                        std::to_string(s.records[i].taken));
     if (whole && s.record.taken != s.record.stored)
         note("design size",
              std::to_string(s.record.stored - s.record.taken) + " bytes after its last chunk");
@@ -97,7 +105,7 @@ bool ReadDesignGroup(CFile& file, std::vector<veneer::VmkDesign>& designs,
             fatal("design group");
         } else {
             read = d.ReadParts(group, record, &sizes);
-            NoteSizes(sizes, read, DesignWhere(d), notes);
+            NoteSizes(sizes, d, read, DesignWhere(d), notes);
             if (!read)
                 fatal(DesignWhere(d));
         }

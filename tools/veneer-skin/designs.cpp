@@ -113,16 +113,18 @@ bool Region(VmkDesignReader& in, ChunkReadFailure& stop) {
 
 bool Controls(VmkDesignReader& in, ChunkReadFailure& stop) {
     DWORD count = 0;
-    if (!in.ControlsHead(count)) {
+    veneer::VmkSizeField size;
+    if (!in.ControlsHead(count, &size)) {
         if (stop.failed)
             return false;
         std::printf("    controls: none\n");
         return true;
     }
     std::printf("    controls: %u\n", count);
+    VmkDesignReader records = in.Inside(size);
     for (DWORD i = 0; i < count; ++i) {
         veneer::VmkControl c;
-        if (!in.Control(c))
+        if (!records.Control(c))
             return false;
         const ControlKind* kind = FindControlKind(c.kind);
         if (!kind) {

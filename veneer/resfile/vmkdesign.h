@@ -65,9 +65,11 @@ struct VmkSizeField {
     ULONGLONG StoredEnd() const { return at + stored; }
 };
 
-// The size fields of one design record, as far as it was read.
+// The size fields of one design record, as far as it was read; records holds one for each
+// control record read.
 struct VmkDesignSizes {
     VmkSizeField record, frame, region, controls;
+    std::vector<VmkSizeField> records;
 };
 
 class VENEER_API VmkDesignReader {
@@ -82,6 +84,8 @@ public:
     ChunkReadFailure* Failure() const { return m_failure; }
     // Bytes between the position and the end; 0 past it or when the stream cannot say.
     ULONGLONG Left() const noexcept;
+    // A reader of what size frames, never past this reader's end.
+    VmkDesignReader Inside(const VmkSizeField& size) const noexcept;
     // The four bytes at the position as a tag, the position unchanged; false when fewer
     // are left before the end.
     bool PeekTag(DWORD& tag) const noexcept;
@@ -101,11 +105,14 @@ public:
     int Frame(VmkFrameRecord& frame, VmkSizeField* size = nullptr, bool* backgroundRead = nullptr);
     // The region chunk ("REGN"): every step, or none when its count claims more than is left.
     int Region(std::vector<tagRGNDETAIL>& steps, VmkSizeField* size = nullptr);
-    // The control chunk's head ("CTRL", size, count); its records follow, read by Control.
+    // The control chunk's head ("CTRL", size, count). Its records follow, read by Control
+    // with a reader Inside the chunk's size: a record running past the chunk ends it.
     int ControlsHead(DWORD& count, VmkSizeField* size = nullptr);
-    // One control record. A record whose size cannot hold its name and its kind's fixed
-    // record is refused.
-    int Control(VmkControl& control);
+    // One control record. A kind with a fixed record has its name and that record read
+    // whatever its size says; the record ends where its size says when that is further, any
+    // bytes between kept after the fixed record, and after the fixed record otherwise. size,
+    // when given, holds the stored size beside the bytes the record took.
+    int Control(VmkControl& control, VmkSizeField* size = nullptr);
 
 private:
     CFile& m_file;

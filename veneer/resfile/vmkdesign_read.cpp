@@ -1,6 +1,7 @@
 // Reading the design group. Every field is read inside [position, end): nothing is allocated
 // or skipped beyond what the bound still holds, whatever a count or size claims. A stream
 // error counts as a part that could not be read.
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -141,6 +142,10 @@ ULONGLONG VmkDesignReader::Left() const noexcept {
     }
 }
 
+VmkDesignReader VmkDesignReader::Inside(const VmkSizeField& size) const noexcept {
+    return VmkDesignReader(m_file, std::min(size.StoredEnd(), m_end), m_failure);
+}
+
 bool VmkDesignReader::PeekTag(DWORD& tag) const noexcept {
     bool got = false;
     ReadPart(m_file, nullptr, "tag", [&] {
@@ -262,48 +267,49 @@ int VmkDesignReader::ControlsHead(DWORD& count, VmkSizeField* size) {
     return CountedHead(m_file, m_end, m_failure, kChunkCTRL, "control chunk", count, size);
 }
 
-int VmkDesignReader::Control(VmkControl& control) {
+int VmkDesignReader::Control(VmkControl& control, VmkSizeField* size) {
     return ReadPart(m_file, m_failure, "control record", [&] {
         Bounded in(m_file, m_end, m_failure);
         VmkControl c;
-        DWORD size = 0;
+        VmkSizeField s;
         if (!in.Int(c.kind, "control record, kind") || !in.Int(c.id, "control record, id") ||
-            !in.Int(size, "control record, size"))
+            !in.Size(s, "control record, size"))
             return false;
         const std::size_t length = VmkControlRecordLength(c.kind);
         if (!length) {
-            if (!in.Fits(size, "control record, body"))
+            // Nothing but the size frames a kind without a fixed record.
+            if (!in.Fits(s.stored, "control record, body"))
                 return false;
-            c.record.resize(size);
-            if (!in.Bytes(c.record.data(), size, "control record, body"))
+            c.record.resize(s.stored);
+            if (!in.Bytes(c.record.data(), s.stored, "control record, body"))
                 return false;
-            control = std::move(c);
-            return true;
+        } else {
+            // The name and the fixed record come whatever the size says, as long as they lie
+            // inside the chunk; bytes the size gives beyond them stay with the record.
+            BYTE nameLength = 0;
+            if (!in.Int(nameLength, "control record, name length"))
+                return false;
+            c.name.resize(nameLength);
+            if (!in.Bytes(c.name.data(), nameLength, "control record, name") ||
+                !in.Fits(length, "control record, fixed record"))
+                return false;
+            c.record.resize(length);
+            if (!in.Bytes(c.record.data(), length, "control record, fixed record"))
+                return false;
+            const std::uint64_t taken = in.At() - s.at;
+            if (s.stored > taken) {
+                const std::uint64_t rest = s.stored - taken;
+                if (!in.Fits(rest, "control record, rest"))
+                    return false;
+                c.record.resize(length + rest);
+                if (!in.Bytes(c.record.data() + length, rest, "control record, rest"))
+                    return false;
+            }
         }
-        if (size < 1 + length)
-            return in.Refuse("control record, size", std::to_string(size) +
-                                                         " bytes cannot hold a " +
-                                                         VmkControlKindName(c.kind) + " record");
-        BYTE nameLength = 0;
-        if (!in.Int(nameLength, "control record, name length"))
-            return false;
-        c.name.resize(nameLength);
-        if (!in.Bytes(c.name.data(), nameLength, "control record, name"))
-            return false;
-        if (size < std::uint64_t{1} + nameLength + length)
-            return in.Refuse("control record, size",
-                             std::to_string(size) + " bytes cannot hold its name and record");
-        const std::uint64_t rest = size - 1 - nameLength - length;
-        if (!in.Fits(length, "control record, fixed record"))
-            return false;
-        c.record.resize(length);
-        if (!in.Bytes(c.record.data(), length, "control record, fixed record") ||
-            !in.Fits(rest, "control record, rest"))
-            return false;
-        c.record.resize(length + rest);
-        if (!in.Bytes(c.record.data() + length, rest, "control record, rest"))
-            return false;
+        s.taken = in.At() - s.at;
         control = std::move(c);
+        if (size)
+            *size = s;
         return true;
     });
 }
@@ -364,12 +370,15 @@ int VmkDesign::ReadParts(VmkDesignReader& group, const VmkSizeField& record,
             return false;
         DWORD count = 0;
         if (in.ControlsHead(count, &found.controls)) {
+            VmkDesignReader records = in.Inside(found.controls);
             readControls.emplace();
             for (DWORD i = 0; i < count; ++i) {
                 VmkControl c;
-                if (!in.Control(c))
+                VmkSizeField size;
+                if (!records.Control(c, &size))
                     return false;
                 readControls->push_back(std::move(c));
+                found.records.push_back(size);
             }
             found.controls.taken = file.GetPosition() - found.controls.at;
         } else if (why.failed) {

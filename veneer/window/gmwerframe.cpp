@@ -2,8 +2,9 @@
 // the application's skin file, and putting the shared position back.
 //
 // The parts are read by the design group's reader, up to the end of the file: a frame needs
-// no size to read a part, and nothing is allocated or skipped beyond what the file still
-// holds. A part that cannot be read leaves the position where it began.
+// no size to read a part, but for the control chunk's, which its records must keep inside.
+// Nothing is allocated or skipped beyond what the file still holds, and a part that cannot
+// be read leaves the position where it began.
 #include "veneer/window/gmwerframe.h"
 
 #include <algorithm>
@@ -318,10 +319,13 @@ int CGMWERFrame::ReadControlChunk(CFile& file) {
     }
     VmkDesignReader in(file);
     DWORD count = 0;
-    if (in.ControlsHead(count)) {
+    veneer::VmkSizeField size;
+    if (in.ControlsHead(count, &size)) {
+        // Each control is made as soon as its record is read; a record that runs past the
+        // chunk's end ends it.
+        VmkDesignReader records = in.Inside(size);
         DWORD made = 0;
-        // Each control is made as soon as its record is read.
-        for (veneer::VmkControl control; made < count && in.Control(control); ++made)
+        for (veneer::VmkControl control; made < count && records.Control(control); ++made)
             BuildControl(control);
         if (made == count)
             return 1;
