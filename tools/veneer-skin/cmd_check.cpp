@@ -60,11 +60,8 @@ void DuplicateBitmaps(const CDibEditList& list, const std::string& where, Findin
                         "the ID is used twice; only the first bitmap is ever drawn");
 }
 
-void CheckRegion(const std::vector<tagRGNDETAIL>& steps, const CDib* back, const std::string& where,
-                 Findings& out) {
-    // The frames refuse a whole outline with any point this far outside the background.
-    const std::int64_t extent = std::min<std::int64_t>(
-        32767, (back ? std::max(back->GetWidth(), back->GetHeight()) : 0) + 1024);
+// A shape may lie anywhere: the frames build each one where it meets the window.
+void CheckRegion(const std::vector<tagRGNDETAIL>& steps, const std::string& where, Findings& out) {
     for (std::size_t i = 0; i < steps.size(); ++i) {
         tagRGNDETAIL s;
         std::memcpy(&s, &steps[i], sizeof s);
@@ -81,21 +78,10 @@ void CheckRegion(const std::vector<tagRGNDETAIL>& steps, const CDib* back, const
         const bool known = s.dwOperation == veneer::kRegionRECT ||
                            s.dwOperation == veneer::kRegionELLP ||
                            s.dwOperation == veneer::kRegionRRCT;
-        if (!known) {
+        if (!known)
             out.Error(where, field,
                       std::string("\"") + veneer::ChunkTagText(s.dwOperation) +
                           "\" is not a region step");
-            continue;
-        }
-        const int n = s.dwOperation == veneer::kRegionRRCT ? 6 : 4;
-        for (int k = 0; k < n; ++k)
-            if (o[k] < -extent || o[k] > extent) {
-                out.Error(where, field,
-                          std::to_string(o[k]) +
-                              " is so far outside the window that the library drops the whole "
-                              "outline");
-                break;
-            }
     }
 }
 
@@ -233,7 +219,7 @@ int Check(const std::string& file, const std::string& resources) {
                                 " is taken as \"autohide\"");
         }
         if (d.region)
-            CheckRegion(*d.region, back, where, out);
+            CheckRegion(*d.region, where, out);
         if (d.controls) {
             std::set<WORD> controlIds;
             for (const veneer::VmkControl& c : *d.controls)

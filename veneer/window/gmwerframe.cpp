@@ -12,7 +12,6 @@
 #include <cstring>
 #include <vector>
 
-#include "veneer/platform/gdi/region.h"
 #include "veneer/resfile/chunktags.h"
 #include "veneer/resfile/vmkdesign.h"
 #include "veneer/window/gmwerapp.h"
@@ -41,12 +40,6 @@ void Back(CFile& file, ULONGLONG to) noexcept {
     } catch (const CFileException&) {
     }
 }
-
-// The largest coordinate a region step may use: the background grown by a margin, and never
-// more than the window system's coordinates reach. A hostile outline cannot make the region
-// layer walk millions of rows.
-constexpr std::int64_t kRegionMargin = 1024;
-constexpr std::int64_t kRegionLimit = 32767;
 
 } // namespace
 
@@ -199,70 +192,11 @@ int CGMWERFrame::ReadFrameChunk(CFile& file) {
 
 int CGMWERFrame::ReadRegionChunk(CFile& file) {
     std::vector<tagRGNDETAIL> steps;
+    // Only a script that cannot be read is refused; its shapes may lie anywhere.
     if (!VmkDesignReader(file).Region(steps))
         return 0;
-    // A shape far outside the window is refused. The window's picture is not made yet when
-    // the frame is first read, so the bound is the design's background (or the picture a
-    // refresh keeps).
-    const CDibEdit* back = m_pDibEditBackOrg ? m_pDibEditBackOrg : &m_DibEditBack;
-    const std::int64_t extent = std::min<std::int64_t>(
-        kRegionLimit,
-        std::max<std::int64_t>({back->GetWidth(), back->GetHeight(), m_DibEditBack.GetWidth(),
-                                m_DibEditBack.GetHeight()}) +
-            kRegionMargin);
-    const bool sane = std::all_of(steps.begin(), steps.end(), [extent](const tagRGNDETAIL& s) {
-        if (s.dwOperation == veneer::kRegionCOMB)
-            return true;
-        const int n = s.dwOperation == veneer::kRegionRRCT ? 6 : 4;
-        return std::all_of(s.nOperand, s.nOperand + n,
-                           [extent](std::int32_t v) { return v >= -extent && v <= extent; });
-    });
-    if (!sane) {
-        // The script is whole but its shapes are not: the window goes without an outline,
-        // and the controls after the script are still read.
-        return 0;
-    }
     ExecuteRegionScript(steps.data(), static_cast<unsigned long>(steps.size()));
     return 1;
-}
-
-void CGMWERFrame::ExecuteRegionScript(tagRGNDETAIL* steps, unsigned long count) {
-    HRGN pending = nullptr;
-    for (unsigned long i = 0; i < count; ++i) {
-        const tagRGNDETAIL& s = steps[i];
-        const std::int32_t* o = s.nOperand;
-        HRGN shape = nullptr;
-        bool made = true;
-        if (s.dwOperation == veneer::kRegionRECT) {
-            const RECT r{o[0], o[1], o[2], o[3]};
-            shape = CreateRectRgnIndirect(&r);
-        } else if (s.dwOperation == veneer::kRegionELLP) {
-            const RECT r{o[0], o[1], o[2], o[3]};
-            shape = CreateEllipticRgnIndirect(&r);
-        } else if (s.dwOperation == veneer::kRegionRRCT) {
-            shape = CreateRoundRectRgn(o[0], o[1], o[2], o[3], o[4], o[5]);
-        } else {
-            made = false;
-        }
-        if (made) {
-            if (pending)
-                DeleteObject(pending);
-            pending = shape;
-        }
-        if (s.dwOperation == veneer::kRegionCOMB && m_hRgn && pending) {
-            CombineRgn(m_hRgn, m_hRgn, pending, static_cast<int>(o[0]));
-            DeleteObject(pending);
-            pending = nullptr;
-            continue;
-        }
-        if (!m_hRgn) {
-            m_hRgn = pending;
-            m_bRegionApplied = FALSE;
-            pending = nullptr;
-        }
-    }
-    if (pending)
-        DeleteObject(pending);
 }
 
 namespace {

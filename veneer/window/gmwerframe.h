@@ -69,6 +69,8 @@ protected:
     int ReadFrameChunk(CFile& file);
     int ReadRegionChunk(CFile& file);
     int ReadControlChunk(CFile& file);
+    // Builds the outline from the steps, each shape only where it reaches into the window
+    // grown by a margin: a step may name any rectangle.
     void ExecuteRegionScript(tagRGNDETAIL* steps, unsigned long count);
 
     DWORD m_dwToolTipMode = 0;
