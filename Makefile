@@ -11,15 +11,15 @@ all: demo
 bootstrap:
 	@scripts/bootstrap
 
-# Debug build with AddressSanitizer and UndefinedBehaviorSanitizer, no recovery; every test.
+# Debug build with AddressSanitizer and UndefinedBehaviorSanitizer, no recovery; every test,
+# one line each.
 test: bootstrap
 	cmake -S . -B $(BUILD)/debug $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug \
 	  -DVENEER_SANITIZE=ON -DVENEER_WERROR=ON
 	cmake --build $(BUILD)/debug -j $(JOBS)
-	cd $(BUILD)/debug && \
-	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --output-on-failure -j $(JOBS)
+	  scripts/run-tests $(BUILD)/debug --output-on-failure -j $(JOBS)
 
 RELEASE_OPTIONS := -DCMAKE_BUILD_TYPE=Release -DVENEER_BUILD_TESTS=OFF \
   -DVENEER_BUILD_TOOLS=ON -DVENEER_BUILD_EXAMPLES=ON
