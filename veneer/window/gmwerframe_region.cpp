@@ -55,16 +55,11 @@ std::int64_t Outside(std::int64_t v, std::int64_t lo, std::int64_t hi) {
 struct Shape {
     std::int64_t l, t, r, b, cw, ch;
 
-    // Row y's pixels [x0, x1), for a row of the box. In doubled coordinates a pixel centre is
-    // odd, the corner ellipses' centres run along the inner box, and a centre dx beside and
-    // dy above it is inside when dx^2 ch^2 + dy^2 cw^2 <= cw^2 ch^2: the largest dx is the
-    // root of cw^2 (ch^2 - dy^2) / ch^2, which fits 128 bits for any 32-bit box.
+    // Row y's pixels [x0, x1), for a row of the box with both corner sizes above 0. In doubled
+    // coordinates a pixel centre is odd, the corner ellipses' centres run along the inner box, and
+    // a centre dx beside and dy above it is inside when dx^2 ch^2 + dy^2 cw^2 <= cw^2 ch^2: the
+    // largest dx is the root of cw^2 (ch^2 - dy^2) / ch^2, which fits 128 bits for any 32-bit box.
     void Row(std::int64_t y, std::int64_t& x0, std::int64_t& x1) const {
-        if (cw == 0 || ch == 0) {
-            x0 = l;
-            x1 = r;
-            return;
-        }
         const std::int64_t dy = Outside(2 * y + 1, 2 * t + ch, 2 * b - ch);
         const Wide w2 = Wide(cw) * Wide(cw), h2 = Wide(ch) * Wide(ch);
         const Wide room = h2 - Wide(dy) * Wide(dy); // dy < ch inside the box
@@ -96,14 +91,20 @@ HRGN ClippedShape(const tagRGNDETAIL& step, const Area& area) {
     }
     const std::int64_t left = std::max(l, area.left), right = std::min(r, area.right);
     veneer::RegionBuilder out;
-    if (left < right)
-        for (std::int64_t y = std::max(t, area.top); y < std::min(b, area.bottom); ++y) {
-            std::int64_t x0, x1;
-            shape.Row(y, x0, x1);
-            out.BeginBand(static_cast<LONG>(y), static_cast<LONG>(y + 1));
-            out.AddSpan(static_cast<LONG>(std::max(x0, left)),
-                        static_cast<LONG>(std::min(x1, right)));
-        }
+    const std::int64_t top = std::max(t, area.top), bottom = std::min(b, area.bottom);
+    if (left >= right || top >= bottom)
+        return out.Create();
+    if (shape.cw == 0 || shape.ch == 0) {
+        out.BeginBand(static_cast<LONG>(top), static_cast<LONG>(bottom));
+        out.AddSpan(static_cast<LONG>(left), static_cast<LONG>(right));
+        return out.Create();
+    }
+    for (std::int64_t y = top; y < bottom; ++y) {
+        std::int64_t x0, x1;
+        shape.Row(y, x0, x1);
+        out.BeginBand(static_cast<LONG>(y), static_cast<LONG>(y + 1));
+        out.AddSpan(static_cast<LONG>(std::max(x0, left)), static_cast<LONG>(std::min(x1, right)));
+    }
     return out.Create();
 }
 
