@@ -7,13 +7,15 @@
 // VmkDesignReader reads the parts at the stream's position, never past an end offset: a
 // frame reads up to the end of the file, as the sizes of the parts are not needed to read
 // them; a tool bounds each design by the size its record gives, so that a size which
-// disagrees with its record shows. Every reader returns 1 when its part stood there whole
+// disagrees with its record shows. The records of a control chunk are read inside the
+// chunk's size, by frames and tools alike. Every reader returns 1 when its part stood there whole
 // and 0 otherwise, leaving its output as it was and the position where the part began. Another
 // tag where a chunk belongs means the chunk is absent: nothing is reported. A part cut short or
 // refused is reported through the failure the reader was given, which then says where and
 // why, with its field named as "part, field" ("control record, size").
 #pragma once
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -45,11 +47,13 @@ struct VmkControl {
     std::string name;
     std::vector<BYTE> record;
 
-    // The fixed record, copied out of the byte-packed bytes; R must be no longer than record.
+    // The fixed record, copied out of the byte-packed bytes; fields record does not reach
+    // are zero.
     template <class R>
     R Fixed() const {
-        R r;
-        std::memcpy(&r, record.data(), sizeof r);
+        R r{};
+        if (!record.empty())
+            std::memcpy(&r, record.data(), std::min(sizeof r, record.size()));
         return r;
     }
     bool operator==(const VmkControl&) const = default;
