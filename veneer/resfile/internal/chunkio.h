@@ -6,6 +6,7 @@
 #include <string>
 
 #include "veneer/platform/base/file.h"
+#include "veneer/resfile/fieldio.h"
 #include "veneer/resfile/readfailure.h"
 
 namespace veneer::detail {
@@ -42,25 +43,8 @@ void CloseQuietly(CFile& file) noexcept;
 bool ReadBytes(CFile& file, void* out, std::uint64_t count);
 void WriteBytes(CFile& file, const void* data, std::uint64_t count);
 
-template <class T>
-bool ReadLE(CFile& file, T& value) {
-    BYTE b[sizeof(T)];
-    if (file.Read(b, sizeof b) != sizeof b)
-        return false;
-    T v = 0;
-    for (size_t i = 0; i < sizeof(T); ++i)
-        v = static_cast<T>(v | static_cast<T>(b[i]) << (8 * i));
-    value = v;
-    return true;
-}
-
-template <class T>
-void WriteLE(CFile& file, T value) {
-    BYTE b[sizeof(T)];
-    for (size_t i = 0; i < sizeof(T); ++i)
-        b[i] = static_cast<BYTE>(value >> (8 * i));
-    file.Write(b, sizeof b);
-}
+using veneer::ReadLE;
+using veneer::WriteLE;
 
 // A text as stored: at most limit characters (the rest is cut so the stored length, which
 // counts the terminating zero, cannot wrap), followed by one zero byte.
