@@ -11,9 +11,9 @@
 
 namespace veneer {
 
-using detail::FieldReader;
-using detail::NoteReadError;
-using detail::StreamMark;
+using resfile::FieldReader;
+using resfile::NoteReadError;
+using resfile::StreamMark;
 
 namespace {
 
@@ -44,7 +44,7 @@ public:
         const ULONGLONG start = At();
         if (!Fits(count, field))
             return false;
-        return detail::ReadBytes(m_file, out, count) || Short(start, field, count);
+        return resfile::ReadBytes(m_file, out, count) || Short(start, field, count);
     }
     bool Size(VmkSizeField& size, const char* field) {
         DWORD stored = 0;

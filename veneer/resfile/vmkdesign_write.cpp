@@ -9,7 +9,7 @@
 
 namespace veneer {
 
-using detail::WriteBytes;
+using resfile::WriteBytes;
 
 namespace {
 

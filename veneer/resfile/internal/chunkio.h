@@ -9,7 +9,7 @@
 #include "veneer/resfile/fieldio.h"
 #include "veneer/resfile/readfailure.h"
 
-namespace veneer::detail {
+namespace veneer::resfile {
 
 // Bytes left between the stream position and its end (0 past the end).
 std::uint64_t Remaining(CFile& file);
@@ -78,4 +78,4 @@ private:
     ChunkReadFailure* m_failure;
 };
 
-} // namespace veneer::detail
+} // namespace veneer::resfile
