@@ -545,7 +545,8 @@ void Play(World& w, Reader& in, HWND& thief) {
             }
             break;
         case 7:
-            veneer::InputMouseWheel(static_cast<int>(static_cast<std::int8_t>(in.Byte())) * 40);
+            veneer::backend::InputMouseWheel(static_cast<int>(static_cast<std::int8_t>(in.Byte())) *
+                                             40);
             break;
         case 8: {
             const std::uint8_t k = in.Byte();
@@ -641,20 +642,20 @@ void Play(World& w, Reader& in, HWND& thief) {
             const HWND h = f->GetSafeHwnd();
             switch (which >> 6) {
             case 0:
-                veneer::InputActivate(h, (a & 1) != 0);
+                veneer::backend::InputActivate(h, (a & 1) != 0);
                 break;
             case 1:
-                veneer::InputWindowPlaced(h, POINT{a * 2, b * 2});
+                veneer::backend::InputWindowPlaced(h, POINT{a * 2, b * 2});
                 break;
             case 2: {
                 const SIZE size = ExtremeSize(a, b, a);
                 if (size.cx > 4096 || size.cy > 4096)
                     break;
-                veneer::InputWindowResized(h, RECT{10, 10, 10 + size.cx, 10 + size.cy});
+                veneer::backend::InputWindowResized(h, RECT{10, 10, 10 + size.cx, 10 + size.cy});
                 break;
             }
             default:
-                veneer::InputCloseRequest(h);
+                veneer::backend::InputCloseRequest(h);
                 break;
             }
             break;
@@ -773,7 +774,7 @@ void RunInput(const std::uint8_t* data, std::size_t size) {
         w.app.ExitInstance();
     }
     veneer::headless::Reset(kScreen.cx, kScreen.cy);
-    Check(veneer::core::S().windows.empty());
+    Check(veneer::winsys::S().windows.empty());
     Check(veneer::LiveDCCount() == dcs);
     Check(veneer::LiveGdiObjectCount() == objects);
 }

@@ -256,7 +256,7 @@ Transcript Run(const std::uint8_t* script, const std::uint8_t* skin, std::size_t
         frames.frames.clear();
     }
     veneer::headless::Reset(400, 300);
-    Check(veneer::core::S().windows.empty());
+    Check(veneer::winsys::S().windows.empty());
     Check(veneer::LiveDCCount() == dcs);
     Check(veneer::LiveGdiObjectCount() == objects);
     return t;

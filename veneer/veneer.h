@@ -3,6 +3,7 @@
 #pragma once
 
 #include "veneer/platform/platform.h"
+#include "veneer/version.h"
 
 #include "veneer/bitmap/dib.h"
 #include "veneer/bitmap/dibedit.h"
@@ -13,10 +14,13 @@
 #include "veneer/resfile/chunktags.h"
 #include "veneer/resfile/designrecords.h"
 #include "veneer/resfile/dibeditlist.h"
+#include "veneer/resfile/fieldio.h"
 #include "veneer/resfile/readfailure.h"
+#include "veneer/resfile/vmkdesign.h"
 #include "veneer/resfile/vmkformat.h"
 #include "veneer/resfile/vmkinfo.h"
 
+#include "veneer/sprite/lifewatch.h"
 #include "veneer/sprite/sprite.h"
 #include "veneer/sprite/spriteanimation.h"
 #include "veneer/sprite/spritebutton.h"

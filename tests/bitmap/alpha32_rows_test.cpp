@@ -25,7 +25,7 @@ TEST(Alpha32Rows, LaneDivisionIsTheFloorForEveryProduct) {
         alignas(16) std::array<std::uint16_t, 8> in{}, out{};
         for (int lane = 0; lane < 8; ++lane)
             in[lane] = static_cast<std::uint16_t>(std::min(p + lane, kMaxProduct));
-        const __m128i q = veneer::alpha32::FloorDiv255(
+        const __m128i q = veneer::bitmap::alpha32::FloorDiv255(
             _mm_load_si128(reinterpret_cast<const __m128i*>(in.data())));
         _mm_store_si128(reinterpret_cast<__m128i*>(out.data()), q);
         for (int lane = 0; lane < 8; ++lane)
@@ -51,7 +51,7 @@ TEST_P(Alpha32Levels, RowMatchesTheFormulaForEveryInput) {
             source[k * 4 + c] = static_cast<BYTE>(t >> 8);
             source[k * 4 + 3] = static_cast<BYTE>(pass + k);
         }
-        veneer::alpha32::kKernels.Active().row(dest.data(), source.data(), kPixels);
+        veneer::bitmap::alpha32::kKernels.Active().row(dest.data(), source.data(), kPixels);
         for (std::size_t t = 0; t < kPixels * 3; ++t) {
             const std::size_t k = t / 3;
             const int d = static_cast<BYTE>(t), s = static_cast<BYTE>(t >> 8);

@@ -371,7 +371,7 @@ bool SameRects(const std::vector<RECT>& a, const std::vector<RECT>& b) {
 }
 
 TEST_P(RegionTwins, FastBuilderGivesThePlainRegion) {
-    namespace kr = veneer::keyregion;
+    namespace kr = veneer::bitmap::keyregion;
     const KeyedCase c = std::get<1>(GetParam());
     const int bpp = c.bitCount / 8;
     std::mt19937 rng(77u + static_cast<unsigned>(c.bitCount) + (c.rgb565 ? 5u : 0u));

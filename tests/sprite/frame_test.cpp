@@ -252,7 +252,7 @@ TEST_F(FrameTest, CreationFailsWhenTheWindowCannotBeRegisteredForTracking) {
     CRect rect(0, 0, 20, 20);
     EXPECT_FALSE(frame.Create("frame", WS_POPUP | WS_VISIBLE, rect, nullptr, 0));
     EXPECT_EQ(frame.GetSafeHwnd(), nullptr);
-    EXPECT_TRUE(veneer::TopLevelWindows().empty());
+    EXPECT_TRUE(veneer::backend::TopLevelWindows().empty());
 }
 
 // A frame that shows its palette and records what its paints bring.

@@ -6,7 +6,7 @@ namespace wstest {
 namespace {
 
 using Activation = WindowSystemTest;
-using veneer::TopLevelWindows;
+using veneer::backend::TopLevelWindows;
 using veneer::headless::MouseDown;
 using veneer::headless::MouseMove;
 using veneer::headless::MouseUp;

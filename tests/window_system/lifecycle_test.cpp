@@ -221,9 +221,9 @@ TEST_F(Lifecycle, ZOrderPlacement) {
     HWND c = Popup(0, 0, 10, 10);
     EXPECT_EQ(GetTopWindow(nullptr), c);
     SetWindowPos(a, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    EXPECT_EQ(veneer::TopLevelWindows(), (std::vector<HWND>{b, c, a}));
+    EXPECT_EQ(veneer::backend::TopLevelWindows(), (std::vector<HWND>{b, c, a}));
     SetWindowPos(a, c, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); // just below c
-    EXPECT_EQ(veneer::TopLevelWindows(), (std::vector<HWND>{b, a, c}));
+    EXPECT_EQ(veneer::backend::TopLevelWindows(), (std::vector<HWND>{b, a, c}));
     SetWindowPos(b, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     SetWindowPos(c, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     EXPECT_EQ(GetTopWindow(nullptr), b); // a topmost window stays above the others
@@ -231,7 +231,7 @@ TEST_F(Lifecycle, ZOrderPlacement) {
     HWND owned = Popup(0, 0, 5, 5, WS_POPUP | WS_VISIBLE, kClass, a);
     SetWindowPos(c, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     SetWindowPos(a, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    EXPECT_EQ(veneer::TopLevelWindows(), (std::vector<HWND>{c, a, owned, b}));
+    EXPECT_EQ(veneer::backend::TopLevelWindows(), (std::vector<HWND>{c, a, owned, b}));
 }
 
 TEST_F(Lifecycle, WindowRegionIsOwnedByTheWindow) {

@@ -57,7 +57,7 @@ TEST_F(Timers, ResetKillAndDeadWindows) {
     // Timers end with their window.
     DestroyWindow(w);
     DWORD due;
-    EXPECT_FALSE(veneer::NextTimerDue(&due));
+    EXPECT_FALSE(veneer::backend::NextTimerDue(&due));
     EXPECT_EQ(SetTimer(w, 1, 10, nullptr), 0u);
 }
 

@@ -13,7 +13,7 @@
 #include "veneer/bitmap/internal/simd_sse2.h"
 #endif
 
-namespace veneer::combine {
+namespace veneer::bitmap::combine {
 
 namespace {
 
@@ -257,6 +257,6 @@ constexpr Kernels kSse2 = {}, kAvx2 = {};
 
 } // namespace
 
-constexpr simd::Table<Kernels> kKernels{kPlain, kSse2, kAvx2};
+constexpr base::simd::Table<Kernels> kKernels{kPlain, kSse2, kAvx2};
 
-} // namespace veneer::combine
+} // namespace veneer::bitmap::combine

@@ -1,8 +1,8 @@
 // The watches in force, innermost first. They live on the stack of the one thread that runs
 // the windows, and few are ever open at once, so an object's end walks them all.
-#include "veneer/sprite/internal/lifewatch.h"
+#include "veneer/sprite/lifewatch.h"
 
-namespace veneer::sprites {
+namespace veneer {
 namespace {
 
 thread_local LifeWatch* top = nullptr;
@@ -30,4 +30,4 @@ void LifeWatch::Ended(const void* object) noexcept {
             w->object_ = nullptr;
 }
 
-} // namespace veneer::sprites
+} // namespace veneer

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <new>
 
-#include "veneer/sprite/internal/lifewatch.h"
+#include "veneer/sprite/lifewatch.h"
 #include "veneer/window/rtooltip.h"
 
 CSprite* CSprite::CreateSpriteObject() {
@@ -41,7 +41,7 @@ CSprite& CSprite::operator=(const CSprite& other) {
 }
 
 CSprite::~CSprite() {
-    veneer::sprites::LifeWatch::Ended(this);
+    veneer::LifeWatch::Ended(this);
     CSprite::Destroy(1);
 }
 

@@ -9,9 +9,9 @@
 
 #include "veneer/sprite/internal/slidercore.h"
 
-using Core = veneer::sprites::SliderCore<CSpriteSliderH>;
-using veneer::sprites::Offset;
-using veneer::sprites::Wrap;
+using Core = veneer::sprite::SliderCore<CSpriteSliderH>;
+using veneer::sprite::Offset;
+using veneer::sprite::Wrap;
 
 CSpriteSliderH* CSpriteSliderH::CreateSpriteObject() {
     return new (std::nothrow) CSpriteSliderH;

@@ -7,9 +7,9 @@
 #include "veneer/sprite/internal/slidercore.h"
 #include "veneer/sprite/spriteslider.h"
 
-using Core = veneer::sprites::SliderCore<CSpriteSliderV>;
-using veneer::sprites::Offset;
-using veneer::sprites::Wrap;
+using Core = veneer::sprite::SliderCore<CSpriteSliderV>;
+using veneer::sprite::Offset;
+using veneer::sprite::Wrap;
 
 CSpriteSliderV* CSpriteSliderV::CreateSpriteObject() {
     return new (std::nothrow) CSpriteSliderV;

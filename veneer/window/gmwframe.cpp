@@ -5,7 +5,7 @@
 #include <new>
 
 #include "veneer/platform/framework/wnddc.h"
-#include "veneer/sprite/internal/lifewatch.h"
+#include "veneer/sprite/lifewatch.h"
 #include "veneer/window/gmwapp.h"
 
 BEGIN_MESSAGE_MAP(CGMWFrame, CWnd)
@@ -42,7 +42,7 @@ const AFX_MSGMAP* CGMWFrame::VmkGetBaseMsgMap() {
 CGMWFrame::~CGMWFrame() {
     // A handler of this frame's that sent a notification learns, when it returns, that the
     // frame is gone.
-    veneer::sprites::LifeWatch::Ended(this);
+    veneer::LifeWatch::Ended(this);
     // A window still open goes now, while this object's handlers can still run.
     if (m_hWnd && FromHandlePermanent(m_hWnd) == this)
         DestroyWindow();

@@ -7,10 +7,10 @@
 // rebuild this window (its sprites freed), destroy it or delete the frame, so after each
 // such call a handler goes on only with what is still there: nothing at all once the frame
 // or its window is gone, and no call into a sprite that was freed.
-#include "veneer/sprite/internal/lifewatch.h"
+#include "veneer/sprite/lifewatch.h"
 #include "veneer/window/gmwframe.h"
 
-using veneer::sprites::LifeWatch;
+using veneer::LifeWatch;
 
 namespace {
 

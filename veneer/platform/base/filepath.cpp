@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace veneer::detail {
+namespace veneer::base {
 
 namespace {
 
@@ -81,4 +81,4 @@ std::string FullPath(const char* name) {
     return path;
 }
 
-} // namespace veneer::detail
+} // namespace veneer::base

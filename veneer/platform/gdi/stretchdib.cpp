@@ -12,7 +12,7 @@
 #include <immintrin.h>
 #endif
 
-namespace veneer {
+namespace veneer::gdi {
 namespace {
 
 // The colour table as surface pixels: RGBQUADs, or indexes into the DC's palette.
@@ -110,7 +110,7 @@ VENEER_AVX2 void ConvertRun24Avx2(const BYTE* p, int n, std::uint32_t* out) {
 
 // The unscaled 24-bit run's kernels; SSE2 has none of its own.
 struct Run24Kernels {
-    simd::Kernel<void(const BYTE* p, int n, std::uint32_t* out)> run = {};
+    base::simd::Kernel<void(const BYTE* p, int n, std::uint32_t* out)> run = {};
     static constexpr auto kEntries = std::tuple{&Run24Kernels::run};
 };
 
@@ -120,7 +120,7 @@ constexpr Run24Kernels kRun24Avx2 = {.run = ConvertRun24Avx2};
 #else
 constexpr Run24Kernels kRun24Avx2 = {};
 #endif
-constexpr simd::Table<Run24Kernels> kRun24{kRun24Plain, {}, kRun24Avx2};
+constexpr base::simd::Table<Run24Kernels> kRun24{kRun24Plain, {}, kRun24Avx2};
 
 RowConverter ConverterFor(int bitCount) {
     switch (bitCount) {
@@ -156,25 +156,25 @@ std::int64_t SourceOffset(std::int64_t i, std::int64_t dest, std::int64_t src, b
 }
 
 } // namespace
-} // namespace veneer
+} // namespace veneer::gdi
 
 int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc,
                   int srcWidth, int srcHeight, const void* bits, const BITMAPINFO* bmi, UINT usage,
                   DWORD rop) {
-    HDC__* d = veneer::LookupDC(dc);
-    veneer::DibFormat f;
+    HDC__* d = veneer::gdi::LookupDC(dc);
+    veneer::gdi::DibFormat f;
     if (!d || !bits || !bmi || rop != SRCCOPY ||
         (usage != DIB_RGB_COLORS && usage != DIB_PAL_COLORS) || !f.Parse(bmi->bmiHeader))
         return 0;
     f.ReadMasks(bmi);
-    veneer::LoadTable(f, bmi, usage, *d);
+    veneer::gdi::LoadTable(f, bmi, usage, *d);
 
     std::int64_t dx = xDest, dy = yDest, dw = destWidth, dh = destHeight;
     std::int64_t sx = xSrc, sy = ySrc, sw = srcWidth, sh = srcHeight;
     if (dw == 0 || dh == 0 || sw == 0 || sh == 0)
         return 0;
-    const bool mirrorX = veneer::Normalize(dx, dw) != veneer::Normalize(sx, sw);
-    const bool mirrorY = veneer::Normalize(dy, dh) != veneer::Normalize(sy, sh);
+    const bool mirrorX = veneer::gdi::Normalize(dx, dw) != veneer::gdi::Normalize(sx, sw);
+    const bool mirrorY = veneer::gdi::Normalize(dy, dh) != veneer::gdi::Normalize(sy, sh);
     dx += d->origin.x;
     dy += d->origin.y;
 
@@ -192,19 +192,19 @@ int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, i
                        sx + (right - dx) <= f.width;
     std::vector<int> xs(static_cast<std::size_t>(right - left));
     for (std::int64_t x = left; x < right; ++x) {
-        const std::int64_t s = sx + veneer::SourceOffset(x - dx, dw, sw, mirrorX);
+        const std::int64_t s = sx + veneer::gdi::SourceOffset(x - dx, dw, sw, mirrorX);
         xs[static_cast<std::size_t>(x - left)] = s >= 0 && s < f.width ? static_cast<int>(s) : -1;
     }
 
-    const veneer::RowConverter convert = veneer::ConverterFor(f.bitCount);
-    const auto& run24Kernels = veneer::kRun24.Active();
+    const veneer::gdi::RowConverter convert = veneer::gdi::ConverterFor(f.bitCount);
+    const auto& run24Kernels = veneer::gdi::kRun24.Active();
     const BYTE* base = static_cast<const BYTE*>(bits);
     const RECT area{static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(right),
                     static_cast<LONG>(bottom)};
-    veneer::ForEachClipped(*d, area, [&](const RECT& piece) {
+    veneer::gdi::ForEachClipped(*d, area, [&](const RECT& piece) {
         for (LONG y = piece.top; y < piece.bottom; ++y) {
             // The source rectangle's top shows the highest line of a bottom-up DIB.
-            const std::int64_t v = veneer::SourceOffset(y - dy, dh, sh, mirrorY);
+            const std::int64_t v = veneer::gdi::SourceOffset(y - dy, dh, sh, mirrorY);
             const std::int64_t line = f.topDown ? sy + v : sy + sh - 1 - v;
             if (line < 0 || line >= f.height)
                 continue;
@@ -220,6 +220,6 @@ int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, i
             }
         }
     });
-    veneer::QuantizeArea(*d, area);
+    veneer::gdi::QuantizeArea(*d, area);
     return static_cast<int>(lines);
 }

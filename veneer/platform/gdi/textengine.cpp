@@ -13,7 +13,7 @@
 #include <tuple>
 #include <unordered_map>
 
-namespace veneer::text {
+namespace veneer::gdi::text {
 namespace {
 
 // The face taken when fontconfig finds nothing usable.
@@ -222,4 +222,4 @@ const Glyph& FaceGlyph(int face, char32_t c) {
     return it->second;
 }
 
-} // namespace veneer::text
+} // namespace veneer::gdi::text

@@ -8,7 +8,7 @@
 #include "veneer/platform/winsys/internal/wndcore.h"
 #include "veneer/platform/winsys/sizing.h"
 
-namespace veneer::core {
+namespace veneer::winsys {
 namespace {
 
 bool IsTopmost(HWND h) {
@@ -128,9 +128,9 @@ void InsertZ(Window& w, HWND after) {
     }
 }
 
-} // namespace veneer::core
+} // namespace veneer::winsys
 
-using namespace veneer::core;
+using namespace veneer::winsys;
 
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
                      int width, int height, HWND parent, HMENU menuOrId, HINSTANCE instance,
@@ -258,7 +258,7 @@ BOOL DestroyWindow(HWND hwnd) {
     return TRUE;
 }
 
-namespace veneer {
+namespace veneer::backend {
 
 void ResetWindowSystem() {
     State& s = S();
@@ -288,4 +288,4 @@ void ResetWindowSystem() {
         Hooks().reset();
 }
 
-} // namespace veneer
+} // namespace veneer::backend

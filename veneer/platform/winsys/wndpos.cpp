@@ -8,7 +8,7 @@
 #include "veneer/platform/winsys/internal/wndcore.h"
 #include "veneer/platform/winsys/sizing.h"
 
-namespace veneer::core {
+namespace veneer::winsys {
 namespace {
 
 int Width(const RECT& r) {
@@ -49,9 +49,9 @@ void ResizeSurface(Surface& s, Surface&& resized) {
 }
 
 } // namespace
-} // namespace veneer::core
+} // namespace veneer::winsys
 
-using namespace veneer::core;
+using namespace veneer::winsys;
 
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
     Window* w = Find(hwnd);

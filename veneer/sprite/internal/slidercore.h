@@ -14,10 +14,10 @@
 #include <type_traits>
 
 #include "veneer/sprite/internal/imagestrip.h"
-#include "veneer/sprite/internal/lifewatch.h"
+#include "veneer/sprite/lifewatch.h"
 #include "veneer/sprite/spriteslider.h"
 
-namespace veneer::sprites {
+namespace veneer::sprite {
 
 __extension__ using Wide = __int128;
 
@@ -317,4 +317,4 @@ struct SliderCore {
     }
 };
 
-} // namespace veneer::sprites
+} // namespace veneer::sprite

@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace veneer::detail {
+namespace veneer::base {
 
 // The path made absolute against the working directory, with nothing resolved or tidied:
 // links, "." and ".." stay as written, so the same text opened from the same directory
@@ -16,4 +16,4 @@ std::string AbsolutePath(const char* name);
 // in a circle or cannot be read.
 std::string FullPath(const char* name);
 
-} // namespace veneer::detail
+} // namespace veneer::base

@@ -24,7 +24,7 @@
 #define VENEER_AVX2 __attribute__((target("avx2")))
 #endif
 
-namespace veneer::simd {
+namespace veneer::base::simd {
 
 static_assert(static_cast<int>(SimdLevel::None) == 0 && static_cast<int>(SimdLevel::Sse2) == 1 &&
               static_cast<int>(SimdLevel::Avx2) == 2);
@@ -81,4 +81,4 @@ private:
     std::array<Kernels, 3> levels_;
 };
 
-} // namespace veneer::simd
+} // namespace veneer::base::simd

@@ -2,12 +2,16 @@
 // the application's handler runs before the call returns, and it may rebuild the window
 // (freeing every sprite, the sender included), destroy it or delete the frame. Code that
 // goes on after such a call watches what it will touch next and touches it only while the
-// watch answers alive. Sprites and skinned frames report their end from their destructors.
+// watch answers alive. Sprites (CSprite) and skinned frames (CGMWFrame) report their end
+// from their destructors; an application's own code may watch them the same way. A watch
+// lives on the stack of the thread that runs the windows.
 #pragma once
 
-namespace veneer::sprites {
+#include "veneer/platform/base/api.h"
 
-class LifeWatch {
+namespace veneer {
+
+class VENEER_API LifeWatch {
 public:
     // Null is watched as already gone.
     explicit LifeWatch(const void* object) noexcept;
@@ -24,4 +28,4 @@ private:
     LifeWatch* below_;
 };
 
-} // namespace veneer::sprites
+} // namespace veneer
