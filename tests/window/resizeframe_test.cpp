@@ -285,6 +285,34 @@ TEST_F(ResizeFrameTest, SpritesFollowTheirAlignmentAfterAResize) {
         EXPECT_EQ(SpriteAt(c.id).TopLeft(), CPoint(c.x, c.y)) << c.id;
 }
 
+TEST_F(ResizeFrameTest, AnAlignmentRecordIsForTheFirstSpriteWithItsID) {
+    // A 100 x 60 design. The second 11 aligns the first 11, which the design left near; a
+    // record whose bitmap is missing makes no sprite and so no alignment, and the next 13
+    // gets its own.
+    tagSPRITEDETAIL missing = Aligned(70, 5, 3, 1);
+    missing.wBitmapID = 999;
+    Load(100, 60,
+         {Control(11, Aligned(10, 5, 1, 1)), Control(11, Aligned(50, 5, 3, 1)),
+          Control(12, Aligned(30, 20, 3, 1)), Control(13, missing),
+          Control(13, Aligned(40, 40, 1, 3))});
+    Frame& f = Open();
+    EXPECT_EQ(f.GetAlignList().GetCount(), 3u);
+    Resize(200, 100);
+    std::vector<CPoint> places;
+    for (CSprite* s = f.m_SpriteList.GetFirstNode(); s; s = s->GetAfterNode()) {
+        CRect r;
+        s->GetSpritePos(r);
+        places.push_back(r.TopLeft());
+    }
+    EXPECT_EQ(places, (std::vector<CPoint>{{110, 5}, {50, 5}, {130, 20}, {40, 80}}));
+    // The same after a reload, which makes the sprites and their records again.
+    ASSERT_EQ(f.RefreshVmkFrame(1), 1);
+    EXPECT_EQ(f.GetAlignList().GetCount(), 3u);
+    Resize(300, 100);
+    EXPECT_EQ(SpriteAt(11).TopLeft(), CPoint(210, 5));
+    EXPECT_EQ(SpriteAt(13).TopLeft(), CPoint(40, 80));
+}
+
 TEST_F(ResizeFrameTest, TheRegionColourCutsTheCornersAtEverySize) {
     Load(24, 24);
     Frame& f = Open([](Frame& fr) { fr.regionColor = kCut; });

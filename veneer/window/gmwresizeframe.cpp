@@ -30,9 +30,12 @@ int CGMWReSizeFrame::GetRegionColor(DWORD*) {
 }
 
 void CGMWReSizeFrame::SetSpriteAlignInfo(WORD id, VMKAlignType horz, VMKAlignType vert) {
+    AlignSprite(FindSprite(id), horz, vert);
+}
+
+void CGMWReSizeFrame::AlignSprite(CSprite* sprite, VMKAlignType horz, VMKAlignType vert) {
     const int w = m_DibEditBack.GetWidth();
     const int h = m_DibEditBack.GetHeight();
-    CSprite* sprite = FindSprite(id);
     if (!sprite)
         return;
     CRect screen;
@@ -57,46 +60,75 @@ void CGMWReSizeFrame::SetSpriteAlignInfo(WORD id, VMKAlignType horz, VMKAlignTyp
     m_SpriteAlignList.AppendNode(sprite, horz, vert, poi);
 }
 
-void CGMWReSizeFrame::MakeAlignRecord(const tagSPRITEDETAIL& r, unsigned short id) {
-    if (r.dwAlignX == VMKALIGN_NEAR && r.dwAlignY == VMKALIGN_NEAR)
-        return;
-    SetSpriteAlignInfo(id, static_cast<VMKAlignType>(r.dwAlignX),
-                       static_cast<VMKAlignType>(r.dwAlignY));
+void CGMWReSizeFrame::MarkSpriteIDs(bool butLast) {
+    m_idsMade.assign(std::size_t{1} << 16, false);
+    const CSprite* last = butLast ? m_SpriteList.GetLastNode() : nullptr;
+    for (CSprite* s = m_SpriteList.GetFirstNode(); s && s != last; s = s->GetAfterNode())
+        m_idsMade[s->GetID()] = true;
+}
+
+void CGMWReSizeFrame::MakeAlignRecord(const tagSPRITEDETAIL& r, unsigned short id,
+                                      const Appending& before) {
+    CSprite* last = m_SpriteList.GetLastNode();
+    // The creator put one sprite at the end, and nothing else changed the list.
+    const bool appended =
+        m_SpriteList.GetCount() == before.count + 1 && last && last->GetBeforeNode() == before.last;
+    if (m_idsMade.empty() || m_idsCounted != before.count || m_idsLast != before.last)
+        MarkSpriteIDs(appended);
+    if (r.dwAlignX != VMKALIGN_NEAR || r.dwAlignY != VMKALIGN_NEAR) {
+        // The first sprite with the ID: the new one when no sprite before it has the ID.
+        CSprite* sprite = appended && last->GetID() == id && !m_idsMade[id] ? last : FindSprite(id);
+        AlignSprite(sprite, static_cast<VMKAlignType>(r.dwAlignX),
+                    static_cast<VMKAlignType>(r.dwAlignY));
+    }
+    if (!appended)
+        MarkSpriteIDs(false);
+    else
+        m_idsMade[last->GetID()] = true;
+    m_idsCounted = m_SpriteList.GetCount();
+    m_idsLast = m_SpriteList.GetLastNode();
 }
 
 void CGMWReSizeFrame::CreateButton(tagBUTTONEDIT* record, unsigned short id) {
+    const Appending before = BeforeControl();
     CGMWERFrame::CreateButton(record, id);
-    MakeAlignRecord(record->detail, id);
+    MakeAlignRecord(record->detail, id, before);
 }
 
 void CGMWReSizeFrame::CreateSprite(tagSPRITEDETAIL* record, unsigned short id) {
+    const Appending before = BeforeControl();
     CGMWERFrame::CreateSprite(record, id);
-    MakeAlignRecord(*record, id);
+    MakeAlignRecord(*record, id, before);
 }
 
 void CGMWReSizeFrame::CreateText(tagTEXTEDIT* record, unsigned short id) {
+    const Appending before = BeforeControl();
     CGMWERFrame::CreateText(record, id);
-    MakeAlignRecord(record->detail, id);
+    MakeAlignRecord(record->detail, id, before);
 }
 
 void CGMWReSizeFrame::CreateAnimation(tagANIMATIONEDIT* record, unsigned short id) {
+    const Appending before = BeforeControl();
     CGMWERFrame::CreateAnimation(record, id);
-    MakeAlignRecord(record->detail, id);
+    MakeAlignRecord(record->detail, id, before);
 }
 
 void CGMWReSizeFrame::CreateHorzSlider(tagSLIDEREDIT* record, unsigned short id) {
+    const Appending before = BeforeControl();
     CGMWERFrame::CreateHorzSlider(record, id);
-    MakeAlignRecord(record->detail, id);
+    MakeAlignRecord(record->detail, id, before);
 }
 
 void CGMWReSizeFrame::CreateVertSlider(tagSLIDEREDIT* record, unsigned short id) {
+    const Appending before = BeforeControl();
     CGMWERFrame::CreateVertSlider(record, id);
-    MakeAlignRecord(record->detail, id);
+    MakeAlignRecord(record->detail, id, before);
 }
 
 void CGMWReSizeFrame::CreateCheckButton(tagBUTTONEDIT* record, unsigned short id) {
+    const Appending before = BeforeControl();
     CGMWERFrame::CreateCheckButton(record, id);
-    MakeAlignRecord(record->detail, id);
+    MakeAlignRecord(record->detail, id, before);
 }
 
 int CGMWReSizeFrame::PrepareSprite() {

@@ -12,6 +12,8 @@
 // changes size with this one.
 #pragma once
 
+#include <vector>
+
 #include "veneer/platform/base/api.h"
 #include "veneer/platform/winsys/sizing.h"
 #include "veneer/sprite/spritelist.h"
@@ -92,10 +94,29 @@ private:
     // out.
     void CutCornersFromOutline();
     void ReleaseDesignOutline();
-    void MakeAlignRecord(const tagSPRITEDETAIL& record, unsigned short id);
+    // The list's length and last sprite before a control's sprite is made.
+    struct Appending {
+        DWORD count;
+        const CSprite* last;
+    };
+    Appending BeforeControl() const {
+        return Appending{m_SpriteList.GetCount(), m_SpriteList.GetLastNode()};
+    }
+    // The alignment record of the control just made, for the first sprite with its ID.
+    void MakeAlignRecord(const tagSPRITEDETAIL& record, unsigned short id, const Appending& before);
+    void AlignSprite(CSprite* sprite, VMKAlignType horz, VMKAlignType vert);
+    // Marks the IDs of the list's sprites, but for the last one when `butLast` is set.
+    void MarkSpriteIDs(bool butLast);
 
     // A copy of the design outline, and the design size it belongs to.
     HRGN m_hDesignRgn = nullptr;
     CSize m_szDesign{0, 0};
     CSize m_szReported{0, 0};
+    // The IDs the list's sprites have, while the controls are made one after another at its
+    // end, so that each one's sprite is known to be the first with its ID without walking
+    // the list (a file may hold tens of thousands). They describe the list of that length
+    // and last sprite (compared, never followed).
+    std::vector<bool> m_idsMade;
+    DWORD m_idsCounted = 0;
+    const CSprite* m_idsLast = nullptr;
 };
