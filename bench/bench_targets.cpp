@@ -18,6 +18,10 @@ const std::vector<Target>& Targets() {
         }
         t.push_back({"combine24_key_frame", "plain", "memcpy", 4.0, false});
         t.push_back({"alpha32_over_24", "library", "pixman", 0.5, false});
+        // The z-order sort against std::stable_sort of the same list: within a small factor,
+        // at both sizes (the exchange sort it replaces grows with the square).
+        for (const char* g : {"sort_zorder_60000_reversed", "sort_zorder_60000_ties"})
+            t.push_back({g, "library", "stable_sort", 4.0, false});
         t.push_back({"draw24_1920x1080", "library", "memcpy", 2.0, false});
         for (const char* v : {"plain", "simd"}) {
             const std::string peer = std::string("repaint_") + v;

@@ -126,7 +126,12 @@ namespace {
 // Counts over positions 0 .. n-1 that grow and shrink one at a time.
 class Counts {
 public:
-    explicit Counts(std::size_t n) : tree_(n + 1, 0) {}
+    // Every position counted once (`all`) or none.
+    Counts(std::size_t n, bool all) : tree_(n + 1, 0) {
+        if (all)
+            for (std::size_t i = 1; i <= n; ++i)
+                tree_[i] = static_cast<int>(i & (~i + 1));
+    }
     void Add(std::size_t at, int delta) {
         for (std::size_t i = at + 1; i < tree_.size(); i += i & (~i + 1))
             tree_[i] += delta;
@@ -175,22 +180,29 @@ void CSpriteList::SortZOrder() {
     if (n < 2)
         return;
     // Positions by z-order, each z-order's in list order.
+    std::vector<std::pair<DWORD, std::size_t>> keyed(n);
+    for (std::size_t i = 0; i < n; ++i)
+        keyed[i] = {nodes[i]->GetZOrder(), i};
+    std::sort(keyed.begin(), keyed.end());
     std::vector<std::size_t> byZ(n);
     for (std::size_t i = 0; i < n; ++i)
-        byZ[i] = i;
-    std::stable_sort(byZ.begin(), byZ.end(), [&](std::size_t a, std::size_t b) {
-        return nodes[a]->GetZOrder() < nodes[b]->GetZOrder();
-    });
-    Counts below(n); // positions of the sprites whose z-order is below the current one
+        byZ[i] = keyed[i].second;
+    Counts below(n, false); // positions of the sprites whose z-order is below the current one
     std::vector<CSprite*> sorted;
     sorted.reserve(n);
     std::vector<std::size_t> places;
     std::vector<int> turns;
     for (std::size_t first = 0; first < n;) {
         std::size_t end = first + 1;
-        while (end < n && nodes[byZ[end]]->GetZOrder() == nodes[byZ[first]]->GetZOrder())
+        while (end < n && keyed[end].first == keyed[first].first)
             ++end;
         const std::size_t c = end - first;
+        if (c == 1) {
+            sorted.push_back(nodes[byZ[first]]);
+            below.Add(byZ[first], 1);
+            first = end;
+            continue;
+        }
         // turns[i]: the queue's turns after the (i+1)-th sprite of this z-order joined it.
         turns.assign(c, 0);
         for (std::size_t i = 0; i < c; ++i) {
@@ -199,9 +211,7 @@ void CSpriteList::SortZOrder() {
         }
         // Backwards: the queue is the places still open, in order, turned to start at `front`.
         places.assign(c, 0);
-        Counts open(c);
-        for (std::size_t k = 0; k < c; ++k)
-            open.Add(k, 1);
+        Counts open(c, true);
         std::size_t front = 0;
         for (std::size_t i = c; i-- > 0;) {
             const std::size_t size = i + 1;
