@@ -96,9 +96,10 @@ private:
 };
 
 // Peers are named "memcpy", "pixman", "literal", "repaint" (the full repaint beside a partial
-// one), "xshmputimage", or one of them with a suffix ("pixman_simd").
+// one), "xshmputimage", "floor" (the least a kind of kernel can do), or one of them with a
+// suffix ("pixman_simd").
 bool IsPeer(const std::string& variant) {
-    for (const char* peer : {"memcpy", "pixman", "literal", "repaint", "xshmputimage"})
+    for (const char* peer : {"memcpy", "pixman", "literal", "repaint", "xshmputimage", "floor"})
         if (variant.rfind(peer, 0) == 0)
             return true;
     return false;
