@@ -52,10 +52,10 @@ void PumpScene() {
     }
     // What the server has sent arrives within the short wait; the queue is then run dry.
     for (int round = 0; round < 3; ++round) {
-        veneer::DispatchQueued();
-        veneer::CurrentBackend().WaitInput(5);
+        veneer::backend::DispatchQueued();
+        veneer::backend::CurrentBackend().WaitInput(5);
     }
-    veneer::DispatchQueued();
+    veneer::backend::DispatchQueued();
 }
 
 Scene* GetScene(bool x11, std::string& why) {
@@ -67,11 +67,11 @@ Scene* GetScene(bool x11, std::string& why) {
         return nullptr;
     scene->x11 = x11;
     if (x11) {
-        if (!veneer::SelectBackendByName("x11")) {
+        if (!veneer::backend::SelectBackendByName("x11")) {
             why = "the X11 backend cannot start";
             return nullptr;
         }
-        veneer::ResetWindowSystem();
+        veneer::backend::ResetWindowSystem();
     } else {
         veneer::headless::Reset(2048, 1200);
     }

@@ -426,9 +426,9 @@ TEST_F(SkinSource, FailedWritesSayWhyAndLeaveNothing) {
     std::filesystem::create_directory(Path("out"));
     WriteText(Path("keep.vmk"), "old contents");
 
-    ToolRun dir = Skin({"compile", Path("skin.toml"), "-o", Path("out")});
-    EXPECT_EQ(dir.status, 1);
-    EXPECT_NE(dir.err.find("cannot be written: it is a directory"), std::string::npos) << dir.err;
+    ToolRun toDir = Skin({"compile", Path("skin.toml"), "-o", Path("out")});
+    EXPECT_EQ(toDir.status, 1);
+    EXPECT_NE(toDir.err.find("cannot be written: it is a directory"), std::string::npos) << toDir.err;
 
     // Over the file-size limit: the tool ignores SIGXFSZ, so the write fails with a reason.
     const size_t before = FileCount();

@@ -1,7 +1,7 @@
 // Global mouse tracking: the hidden timer window tells registered windows, every 100 ms,
 // that the cursor is not over them.
 #include "veneer/window/gmwapp.h"
-#include "windowtest.h"
+#include "window_fixtures.h"
 
 namespace veneer::test {
 namespace {

@@ -1,8 +1,8 @@
 // CWnd message maps, attachment, Default(), and the application object.
-#include "wstest.h"
+#include "window_system_fixtures.h"
 
-#include "veneer/platform/framework/winapp.h"
-#include "veneer/platform/framework/wnd.h"
+#include "veneer/platform/framework/cwinapp.h"
+#include "veneer/platform/framework/cwnd.h"
 
 namespace wstest {
 namespace {

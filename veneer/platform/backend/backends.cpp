@@ -1,7 +1,7 @@
 // The driver table: every backend this build has, the default (headless) first.
 #include "veneer/platform/backend/internal/backend.h"
 
-namespace veneer {
+namespace veneer::backend {
 
 extern const Backend kHeadlessBackend;
 #ifdef VENEER_HAVE_X11
@@ -16,4 +16,4 @@ extern const Backend* const kBackends[] = {
 };
 extern const std::size_t kBackendCount = sizeof(kBackends) / sizeof(kBackends[0]);
 
-} // namespace veneer
+} // namespace veneer::backend

@@ -12,7 +12,7 @@
 
 #include "veneer/platform/backend/internal/backend.h"
 
-namespace veneer {
+namespace veneer::backend {
 
 // The backends this build has, the default first; filled in backends.cpp.
 extern const Backend* const kBackends[];
@@ -86,4 +86,4 @@ int PresentationScale() {
     return scale >= 1 && scale <= 3 ? scale : 1;
 }
 
-} // namespace veneer
+} // namespace veneer::backend

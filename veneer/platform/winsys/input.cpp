@@ -2,10 +2,10 @@
 // reaches them, so capture, hit testing and double clicks apply as of that moment.
 #include <cstdlib>
 
-#include "veneer/platform/backend/internal/backend.h"
+#include "veneer/platform/backend/internal/entry.h"
 #include "veneer/platform/winsys/internal/wndcore.h"
 
-namespace veneer::core {
+namespace veneer::winsys {
 namespace {
 
 std::deque<MSG>& Ready() {
@@ -286,11 +286,11 @@ void ResetInput() {
     s.moving = nullptr;
 }
 
-} // namespace veneer::core
+} // namespace veneer::winsys
 
-using namespace veneer::core;
+using namespace veneer::winsys;
 
-namespace veneer {
+namespace veneer::backend {
 
 void InputMouseMove(int x, int y) {
     State& s = S();
@@ -354,7 +354,7 @@ void InputCloseRequest(HWND topLevel) {
         PostMessageA(topLevel, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
-} // namespace veneer
+} // namespace veneer::backend
 
 SHORT GetKeyState(int vk) {
     const BYTE k = S().keys[static_cast<UINT>(vk) & 0xFF];
@@ -369,14 +369,14 @@ BOOL GetCursorPos(LPPOINT point) {
     if (!point)
         return FALSE;
     // A real display knows where the pointer is even when it is over no window of ours.
-    if (const auto ask = veneer::CurrentBackend().CursorPos; ask && ask(point))
+    if (AskCursorPos(point))
         return TRUE;
     *point = S().cursor;
     return TRUE;
 }
 
 BOOL SetCursorPos(int x, int y) {
-    veneer::InputMouseMove(x, y);
+    veneer::backend::InputMouseMove(x, y);
     return TRUE;
 }
 

@@ -5,7 +5,11 @@
 #include "veneer/platform/backend/internal/backend.h"
 #include "veneer/platform/winsys/internal/wndcore.h"
 
-namespace veneer::core {
+namespace veneer::winsys {
+
+using backend::Backend;
+using backend::CurrentBackend;
+
 namespace {
 
 // Calls the backend's operation when it has one.
@@ -78,6 +82,11 @@ bool WaitInput(DWORD timeoutMs) {
 
 void PollInput() {
     Tell(&Backend::PollInput);
+}
+
+bool AskCursorPos(POINT* at) {
+    const auto ask = CurrentBackend().CursorPos;
+    return ask && ask(at);
 }
 
 void NotifyCreated(HWND hwnd) {
@@ -168,4 +177,4 @@ void FlushDrawn() {
         }
 }
 
-} // namespace veneer::core
+} // namespace veneer::winsys

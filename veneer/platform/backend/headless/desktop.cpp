@@ -7,9 +7,14 @@
 
 #include "veneer/platform/backend/headless/internal/desktopstate.h"
 
-static_assert(veneer::headless::kDesktopColor == veneer::kDesktopColor);
+static_assert(veneer::headless::kDesktopColor == veneer::backend::kDesktopColor);
 
 namespace veneer::headless {
+
+// The controls work the desktop's state and the window system through the seam.
+using namespace veneer::backend;
+using namespace veneer::backend::headless;
+
 namespace {
 
 // Device coordinates to skin pixels; rounding down keeps every device pixel of a skin

@@ -5,8 +5,9 @@
 // field name, and the core calls nothing else of it. Any field may be left out (null); the
 // core then does without (a missing clock reads 0, a missing wait means no input can ever
 // arrive, a missing notice is not sent). Input comes back into the core through the Input*
-// entry points below; what a backend presents it reads through the Describe* and Compose*
-// queries.
+// entry points and what it presents it reads through the Describe* and Compose* queries, all
+// declared apart in entry.h, which is the core's side. Only winsys/seam.cpp and the registry
+// call this table.
 //
 // Coordinates, sizes and rectangles on this seam are skin pixels, the library's own unit. A
 // backend with a presentation scale above 1 shows every skin pixel as scale x scale device
@@ -16,19 +17,11 @@
 // picture, and a change to one reaches the backend as a Present of the area it touched.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-#include <vector>
-
+#include "veneer/platform/backend/internal/entry.h"
 #include "veneer/platform/base/geometry.h"
 #include "veneer/platform/base/types.h"
-#include "veneer/platform/gdi/surface.h"
 
-namespace veneer {
-
-constexpr DWORD kWaitForever = 0xFFFFFFFF;
-// The colour of the screen where no window is (0x00RRGGBB).
-constexpr std::uint32_t kDesktopColor = 0x00204060;
+namespace veneer::backend {
 
 struct Backend {
     const char* name = nullptr;
@@ -110,56 +103,4 @@ bool SelectBackendByName(const char* name);
 // The current backend's scale, 1 when it has none or gives one outside 1 to 3.
 int PresentationScale();
 
-// Input entry points. Coordinates are screen coordinates; buttons are VK_LBUTTON,
-// VK_RBUTTON or VK_MBUTTON. Each event is queued and becomes a window message when the
-// queue reaches it, so capture and hit testing apply as of that moment.
-void InputMouseMove(int x, int y);
-void InputMouseButton(UINT button, bool down);
-void InputKey(UINT vk, bool down);
-// One notch of the wheel is 120, positive away from the user.
-void InputMouseWheel(int delta);
-// What a desktop does to windows: a window manager moved a top-level window (its new
-// top-left, screen coordinates), the display gave a window the keyboard focus or took it
-// away, the user asked a window to close.
-void InputWindowPlaced(HWND topLevel, POINT topLeft);
-void InputActivate(HWND topLevel, bool active);
-void InputCloseRequest(HWND topLevel);
-// A window manager gave a top-level window a new place, size or both (screen coordinates) as
-// one change: the window gets WM_MOVE, WM_SIZE or both, once.
-void InputWindowResized(HWND topLevel, const RECT& rect);
-
-// What a backend presents.
-struct TopLevelInfo {
-    RECT rect; // screen coordinates
-    bool visible;
-    std::vector<RECT> shape; // window coordinates; empty when the window has no region
-};
-// Top-level windows from the bottom of the z-order to the top.
-std::vector<HWND> TopLevelWindows();
-bool DescribeTopLevel(HWND topLevel, TopLevelInfo* info);
-// A top-level window with its children, as it looks on the screen (window coordinates), in
-// damaged only when given; out is resized to the window first when its size differs. Pixels
-// outside the window's region or outside damaged are left as they were in out.
-void ComposeWindow(HWND topLevel, Surface& out, const RECT* damaged = nullptr);
-// The same into rows the caller owns (stride pixels apart), which must be the window's size:
-// false, writing nothing, when the window is not width x height.
-bool ComposeWindowInto(HWND topLevel, std::uint32_t* pixels, std::size_t stride, int width,
-                       int height, const RECT* damaged = nullptr);
-// Every visible window composed in z-order, each clipped to its region, over background; in
-// damaged only when given (screen coordinates), the rest of out left as it was. out is
-// resized to the screen, filled with background, when its size differs.
-void ComposeScreen(Surface& out, std::uint32_t background, const RECT* damaged = nullptr);
-
-// Dispatches every queued message and pending paint as the application's message loop would
-// (PreTranslateMessage first). Stops at WM_QUIT, which stays queued for the application's
-// loop; false then.
-bool DispatchQueued();
-
-// When the core next needs the clock: the earliest timer's due time; false without timers.
-bool NextTimerDue(DWORD* due);
-
-// Destroys every window and clears queues, timers, capture, focus, cursor and input state:
-// a fresh desktop for the current backend.
-void ResetWindowSystem();
-
-} // namespace veneer
+} // namespace veneer::backend

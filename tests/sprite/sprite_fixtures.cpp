@@ -1,6 +1,6 @@
-#include "spritetest.h"
+#include "sprite_fixtures.h"
 
-#include "../support/bmpbuilder.h"
+#include "tests/support/bmpbuilder.h"
 #include "veneer/bitmap/dibedit.h"
 #include "veneer/sprite/spritemsg.h"
 
@@ -152,39 +152,6 @@ void FrameTest::Open(TestFrame& frame, int x, int y) {
     headless::Pump();
 }
 
-void FrameTest::Press(const TestFrame& frame, int x, int y) {
-    MoveTo(frame, x, y);
-    headless::MouseDown(VK_LBUTTON);
-    headless::Pump();
-}
-
-void FrameTest::Release(const TestFrame& frame, int x, int y) {
-    MoveTo(frame, x, y);
-    headless::MouseUp(VK_LBUTTON);
-    headless::Pump();
-}
-
-void FrameTest::MoveTo(const TestFrame& frame, int x, int y) {
-    CRect r;
-    ::GetWindowRect(frame.GetSafeHwnd(), &r);
-    CPoint cursor;
-    ::GetCursorPos(&cursor);
-    // A user pressing where the cursor already is makes no move.
-    if (cursor == CPoint(r.left + x, r.top + y))
-        return;
-    headless::MouseMove(r.left + x, r.top + y);
-    headless::Pump();
-}
-
-Rows ScreenArea(int x, int y, int w, int h) {
-    const Surface screen = headless::Screenshot();
-    Rows rows(h, std::vector<std::uint32_t>(w));
-    for (int j = 0; j < h; ++j)
-        for (int i = 0; i < w; ++i)
-            rows[j][i] = screen.At(x + i, y + j);
-    return rows;
-}
-
 Rows Expected(const CDibEdit& background, const std::vector<SpriteLayout>& layouts) {
     const int w = background.GetWidth(), h = background.GetHeight();
     Rows rows(h, std::vector<std::uint32_t>(w));
@@ -221,7 +188,7 @@ LRESULT NoticeFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void OwnSpritesTest::OpenOn(int w, int h, std::uint32_t color) {
-    background = DibFromRows(24, Rows(h, std::vector<std::uint32_t>(w, color)));
+    background = Solid(w, h, color);
     frame.background = &background;
     Open(frame);
 }

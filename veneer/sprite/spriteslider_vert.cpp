@@ -1,15 +1,15 @@
 // CSpriteSliderV: where the vertical slider differs, its making and its geometry along the
-// height. The maximum is at the top: the thumb's top edge stands E rows below the body's top
-// edge at the maximum and S rows below its bottom edge at the minimum (S is negative: the
-// thumb stands above that edge), placed and dragged in the same sprite-relative frame.
+// height. The maximum is at the top: at the minimum the thumb's top edge stands S rows from the
+// first body image's bottom edge (its row in the bitmap; S is negative, so above it), and T
+// rows higher at the maximum; placed and dragged in the same sprite-relative frame.
 #include <new>
 
 #include "veneer/sprite/internal/slidercore.h"
 #include "veneer/sprite/spriteslider.h"
 
-using Core = veneer::sprites::SliderCore<CSpriteSliderV>;
-using veneer::sprites::Offset;
-using veneer::sprites::Wrap;
+using Core = veneer::sprite::SliderCore<CSpriteSliderV>;
+using veneer::sprite::Offset;
+using veneer::sprite::Wrap;
 
 CSpriteSliderV* CSpriteSliderV::CreateSpriteObject() {
     return new (std::nothrow) CSpriteSliderV;
@@ -39,8 +39,8 @@ int CSpriteSliderV::Create(CDibEdit* dib, DWORD style, CWnd* parent, CPoint& pos
 }
 
 void CSpriteSliderV::UpdateThumbScreenPos(CRect& screen) {
-    const std::int64_t top = std::int64_t{screen.bottom} - screen.top + m_nStart -
-                             Core::ThumbShift(*this, Core::Travel(*this, screen));
+    const std::int64_t top =
+        Core::LeadAtMinimum(*this) - Core::ThumbShift(*this, Core::Travel(*this, screen));
     const std::int64_t height = std::int64_t{m_rcThumbBitmap.bottom} - m_rcThumbBitmap.top;
     m_rcThumbScreen = CRect(
         Wrap(std::int64_t{screen.left} + m_rcThumbBitmap.left), Wrap(screen.top + top),

@@ -18,7 +18,13 @@
 
 #include "veneer/platform/base/cpufeatures.h"
 
-namespace veneer::simd {
+#if defined(__x86_64__)
+// A kernel compiled for AVX2 while the rest of the library targets the baseline; only a
+// table's AVX2 level names it, so it runs only where the processor has AVX2.
+#define VENEER_AVX2 __attribute__((target("avx2")))
+#endif
+
+namespace veneer::base::simd {
 
 static_assert(static_cast<int>(SimdLevel::None) == 0 && static_cast<int>(SimdLevel::Sse2) == 1 &&
               static_cast<int>(SimdLevel::Avx2) == 2);
@@ -75,4 +81,4 @@ private:
     std::array<Kernels, 3> levels_;
 };
 
-} // namespace veneer::simd
+} // namespace veneer::base::simd

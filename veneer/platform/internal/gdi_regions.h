@@ -1,4 +1,6 @@
-// The region object behind an HRGN and the shape algorithms the region calls share.
+// The region object behind an HRGN and the operations on its banded shape: the GDI's region
+// calls use them, and so does the window core's composition, which clips every window to its
+// region without making a handle per step. Not API.
 #pragma once
 
 #include "veneer/platform/gdi/region.h"
@@ -9,7 +11,7 @@ struct HRGN__ : veneer::GdiObject {
     veneer::RegionShape shape;
 };
 
-namespace veneer {
+namespace veneer::gdi {
 
 enum class RegionOp { And, Or, Xor, Diff };
 
@@ -23,4 +25,4 @@ int ShapeKind(const RegionShape& shape);
 // A new handle owning the shape; null when memory runs out.
 HRGN MakeRegion(RegionShape shape);
 
-} // namespace veneer
+} // namespace veneer::gdi

@@ -1,5 +1,6 @@
 // What the sprite and frame tests share: a sprite that records every call made to it, a
-// frame whose background and sprites are built in code, and pictures as rows of pixels.
+// frame whose background and sprites are built in code, and the pictures such a frame must
+// show.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include "tests/support/desktop.h"
+#include "tests/support/mousescript.h"
+#include "tests/support/picture.h"
 #include "veneer/platform/backend/headless/desktop.h"
 #include "veneer/sprite/spritelist.h"
 #include "veneer/window/gmwapp.h"
@@ -17,7 +20,6 @@
 
 namespace veneer::test {
 
-using Rows = std::vector<std::vector<std::uint32_t>>;
 constexpr DWORD kMagenta = 0x00FF00FF; // as COLORREF and as 0xRRGGBB alike
 
 // Every call, in order, as "<name>:<call>" (points as x,y).
@@ -99,17 +101,15 @@ public:
 
     // Creates the frame at (x, y) and paints it.
     void Open(TestFrame& frame, int x = 100, int y = 50);
-    // A click in client coordinates of the frame.
-    void Press(const TestFrame& frame, int x, int y);
-    void Release(const TestFrame& frame, int x, int y);
-    void MoveTo(const TestFrame& frame, int x, int y);
+    // The mouse at (x, y) of the frame.
+    void Press(const TestFrame& frame, int x, int y) { PressAt(frame.GetSafeHwnd(), x, y); }
+    void Release(const TestFrame& frame, int x, int y) { ReleaseAt(frame.GetSafeHwnd(), x, y); }
+    void MoveTo(const TestFrame& frame, int x, int y) { MoveMouseTo(frame.GetSafeHwnd(), x, y); }
 
     // The current application object, which frames register with for mouse tracking.
     std::optional<CGMWApp> app_;
 };
 
-// The window as the screen shows it, as rows of 0xRRGGBB.
-Rows ScreenArea(int x, int y, int w, int h);
 // The picture the frame must show, worked out pixel by pixel from the sources: the
 // background, then every visible sprite in z-order with its key-coloured pixels left out.
 Rows Expected(const CDibEdit& background, const std::vector<SpriteLayout>& layouts);

@@ -1,17 +1,17 @@
 // CSpriteSliderH: what is the horizontal slider's own, its making and its geometry along the
-// width. The thumb's right edge stands S columns from the body's left edge at the minimum
-// and E columns past its right edge at the maximum; the thumb is placed there and dragged
-// there in the same sprite-relative frame, so it follows the cursor exactly wherever the body
-// image lies in its bitmap.
+// width. The thumb's right edge stands S columns past the first body image's left edge (its
+// column in the bitmap) at the minimum, and travels T further at the maximum; the thumb is
+// placed there and dragged there in the same sprite-relative frame, so it follows the cursor
+// exactly wherever the body image lies in its bitmap.
 #include "veneer/sprite/spriteslider.h"
 
 #include <new>
 
 #include "veneer/sprite/internal/slidercore.h"
 
-using Core = veneer::sprites::SliderCore<CSpriteSliderH>;
-using veneer::sprites::Offset;
-using veneer::sprites::Wrap;
+using Core = veneer::sprite::SliderCore<CSpriteSliderH>;
+using veneer::sprite::Offset;
+using veneer::sprite::Wrap;
 
 CSpriteSliderH* CSpriteSliderH::CreateSpriteObject() {
     return new (std::nothrow) CSpriteSliderH;
@@ -43,7 +43,7 @@ int CSpriteSliderH::Create(CDibEdit* dib, DWORD style, CWnd* parent, CPoint& pos
 
 void CSpriteSliderH::UpdateThumbScreenPos(CRect& screen) {
     const std::int64_t right =
-        std::int64_t{m_nStart} + Core::ThumbShift(*this, Core::Travel(*this, screen));
+        Core::LeadAtMinimum(*this) + Core::ThumbShift(*this, Core::Travel(*this, screen));
     const std::int64_t width = std::int64_t{m_rcThumbBitmap.right} - m_rcThumbBitmap.left;
     // Across the axis the thumb stands where its image stands in the bitmap.
     m_rcThumbScreen = CRect(

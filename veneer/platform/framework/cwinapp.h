@@ -4,8 +4,8 @@
 
 #include "veneer/platform/base/api.h"
 #include "veneer/platform/base/resource.h"
-#include "veneer/platform/framework/msgmap.h"
-#include "veneer/platform/framework/wnd.h"
+#include "veneer/platform/framework/ccmdtarget.h"
+#include "veneer/platform/framework/cwnd.h"
 
 constexpr UINT ID_HELP = 0xE146;
 

@@ -5,7 +5,7 @@
 #include "veneer/platform/base/api.h"
 #include "veneer/platform/base/cstring.h"
 #include "veneer/platform/base/geometry.h"
-#include "veneer/platform/framework/msgmap.h"
+#include "veneer/platform/framework/ccmdtarget.h"
 #include "veneer/platform/winsys/window.h"
 
 class CWnd;

@@ -1,4 +1,4 @@
-#include "wstest.h"
+#include "window_system_fixtures.h"
 
 #include <algorithm>
 

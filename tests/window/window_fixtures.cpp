@@ -1,4 +1,4 @@
-#include "windowtest.h"
+#include "window_fixtures.h"
 
 #include "veneer/window/timerwnd.h"
 

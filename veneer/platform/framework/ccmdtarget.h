@@ -77,6 +77,20 @@ protected:                                                                      
     return &messageMap_;                                                                           \
     }
 
+namespace veneer::msgmap {
+// A message parameter handed to an ON_MESSAGE handler: it converts, explicitly, to whatever
+// width the handler declares (WPARAM/LPARAM or the narrower UINT/LONG), so narrowing there
+// is the handler's stated choice and no warning at every map entry.
+template <typename V>
+struct Param {
+    V value;
+    template <typename T>
+    operator T() const {
+        return static_cast<T>(value);
+    }
+};
+} // namespace veneer::msgmap
+
 // One entry whose thunk runs the statements given, with self_ the object and wParam_ and
 // lParam_ the message parameters. The lambda sits inside the class's own member function, so
 // protected handlers are reachable and a wrong signature fails to compile.
@@ -92,7 +106,9 @@ protected:                                                                      
 #define VENEER_WND_(h) CWnd::FromHandle(reinterpret_cast<HWND>(h))
 
 #define ON_MESSAGE(message, fn)                                                                    \
-    VENEER_MSG_ENTRY(message, 0, 0, return static_cast<LRESULT>(self_->fn(wParam_, lParam_));)
+    VENEER_MSG_ENTRY(message, 0, 0,                                                                \
+                     return static_cast<LRESULT>(self_->fn(::veneer::msgmap::Param<WPARAM>{wParam_},  \
+                                                           ::veneer::msgmap::Param<LPARAM>{lParam_}));)
 #define ON_COMMAND(id, fn) VENEER_MSG_ENTRY(WM_COMMAND, CN_COMMAND, id, self_->fn(); return 1;)
 
 #define ON_WM_CREATE()                                                                             \

@@ -1,4 +1,4 @@
-#include "veneer/platform/framework/winapp.h"
+#include "veneer/platform/framework/cwinapp.h"
 
 namespace {
 

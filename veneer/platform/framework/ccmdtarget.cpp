@@ -1,4 +1,4 @@
-#include "veneer/platform/framework/msgmap.h"
+#include "veneer/platform/framework/ccmdtarget.h"
 #include "veneer/platform/winsys/messages.h"
 
 namespace {
