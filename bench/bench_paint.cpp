@@ -162,6 +162,7 @@ void SkinSwitch(benchmark::State& state, int simd) {
                 state.SkipWithError("the skin switch failed");
                 break;
             }
+            scene.version = NewVersion();
         }
     });
     state.SetBytesProcessed(state.iterations() * AreaBytes(kSkinW, kSkinH, 24));

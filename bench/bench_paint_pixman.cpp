@@ -103,7 +103,7 @@ struct Buffer32 {
 
 // Everything both peers need for one scene, made once.
 struct Peer {
-    unsigned serial = 0;
+    unsigned version = 0;
     int w = 0, h = 0;
     std::vector<Layer> layers;
     // pixman_24
@@ -181,11 +181,11 @@ pixman_image_t* Sprite32Of(Peer& p, const Layer& l) {
 
 Peer* GetPeer(Scene& scene) {
     static std::unique_ptr<Peer> peer;
-    if (peer && peer->serial == scene.serial)
+    if (peer && peer->version == scene.version)
         return peer.get();
     peer = std::make_unique<Peer>();
     Peer& p = *peer;
-    p.serial = scene.serial;
+    p.version = scene.version;
     p.w = kSkinW * scene.tiles;
     p.h = kSkinH * scene.tiles;
     p.layers = Layers(scene);
@@ -245,9 +245,9 @@ void RepaintBest(Peer& p) {
 // The peer's surface against the library's window on the screen, once per scene and peer.
 void Check(Scene& scene, Peer& p, const char* peer) {
     static std::map<std::pair<unsigned, std::string>, bool> checked;
-    if (checked[{scene.serial, peer}])
+    if (checked[{scene.version, peer}])
         return;
-    checked[{scene.serial, peer}] = true;
+    checked[{scene.version, peer}] = true;
     scene.frame->InvalidateRect(nullptr, FALSE);
     scene.frame->UpdateWindow();
     const veneer::Surface shot = veneer::headless::Screenshot();

@@ -72,10 +72,9 @@ Scene* GetScene(bool x11, std::string& why, int tiles) {
     auto scene = std::make_unique<Scene>();
     if (!SkinFiles(tiles, scene->paths, why))
         return nullptr;
-    static unsigned serial = 0;
     scene->x11 = x11;
     scene->tiles = tiles;
-    scene->serial = ++serial;
+    scene->version = NewVersion();
     if (x11) {
         if (!veneer::backend::SelectBackendByName("x11")) {
             why = "the X11 backend cannot start";
@@ -83,7 +82,8 @@ Scene* GetScene(bool x11, std::string& why, int tiles) {
         }
         veneer::backend::ResetWindowSystem();
     } else {
-        veneer::headless::Reset(2 * kSkinW + 128, 2 * kSkinH + 120);
+        // A desktop a little larger than the window, as the screen of a user running it.
+        veneer::headless::Reset(kSkinW * tiles + 128, kSkinH * tiles + 120);
     }
     scene->app = std::make_unique<BenchApp>();
     scene->app->path = scene->paths[0];
@@ -107,6 +107,11 @@ Scene* GetScene(bool x11, std::string& why, int tiles) {
         return nullptr;
     }
     return g_scene;
+}
+
+unsigned NewVersion() {
+    static unsigned last = 0;
+    return ++last;
 }
 
 void DropScene() {

@@ -32,8 +32,10 @@ struct Scene {
     std::string paths[2]; // the two looks of the skin (the tiled scene has one)
     int look = 0;
     bool x11 = false;
-    int tiles = 1;       // 1: 1920 x 1080, 2: 3840 x 2160
-    unsigned serial = 0; // which scene of the run this is: caches made from it name it
+    int tiles = 1; // 1: 1920 x 1080, 2: 3840 x 2160
+    // Changes whenever the scene's pictures are made anew (a new scene, a skin switch):
+    // what is made from them names the version it was made from.
+    unsigned version = 0;
     HWND Window() const { return frame->GetSafeHwnd(); }
     CSpriteList& Sprites() { return frame->Sprites(); }
 };
@@ -41,6 +43,8 @@ struct Scene {
 // The scene of tiles x tiles on the headless desktop (x11 false) or, untiled, on the X server
 // named by DISPLAY; null, with the reason, when it cannot be built.
 Scene* GetScene(bool x11, std::string& why, int tiles = 1);
+// A version no scene has had yet.
+unsigned NewVersion();
 // Destroys the scene's window and objects (the backend stays).
 void DropScene();
 // Delivers what is queued: headless::Pump on the headless desktop; on X11 the queue and the
