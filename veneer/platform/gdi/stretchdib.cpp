@@ -9,6 +9,7 @@
 #include "veneer/platform/base/internal/simd_dispatch.h"
 #include "veneer/platform/gdi/internal/dibformat.h"
 #include "veneer/platform/gdi/internal/gdiimpl.h"
+#include "veneer/platform/gdi/internal/run24.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -129,21 +130,7 @@ VENEER_AVX2 void StreamRun24Avx2(const BYTE* p, int n, std::uint32_t* out) {
     ConvertRun24Words(p, n - i, out + i);
 }
 
-// Streaming stores are ordered with the ones around them again.
-void FinishStreams() {
-    _mm_sfence();
-}
-#else
-void FinishStreams() {}
 #endif
-
-// The unscaled 24-bit run's kernels; SSE2 has none of its own. `stream` is `run` written
-// around the caches where the level can.
-struct Run24Kernels {
-    base::simd::Kernel<void(const BYTE* p, int n, std::uint32_t* out)> run = {};
-    base::simd::Kernel<void(const BYTE* p, int n, std::uint32_t* out)> stream = {};
-    static constexpr auto kEntries = std::tuple{&Run24Kernels::run, &Run24Kernels::stream};
-};
 
 constexpr Run24Kernels kRun24Plain = {.run = ConvertRun24Words, .stream = ConvertRun24Words};
 #if defined(__x86_64__)
@@ -199,8 +186,6 @@ bool StreamsPastCache(const DibFormat& f, const Surface& surface) {
                               4 * static_cast<std::size_t>(surface.width) * surface.height;
     return cache && bytes > cache;
 }
-constexpr base::simd::Table<Run24Kernels> kRun24{kRun24Plain, {}, kRun24Avx2};
-
 RowConverter ConverterFor(int bitCount) {
     switch (bitCount) {
     case 1:
@@ -235,6 +220,15 @@ std::int64_t SourceOffset(std::int64_t i, std::int64_t dest, std::int64_t src, b
 }
 
 } // namespace
+
+constexpr base::simd::Table<Run24Kernels> kRun24{kRun24Plain, {}, kRun24Avx2};
+
+void FinishStreams() {
+#if defined(__x86_64__)
+    _mm_sfence();
+#endif
+}
+
 } // namespace veneer::gdi
 
 int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc,
