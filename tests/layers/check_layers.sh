@@ -17,6 +17,8 @@ root="${1:-$(cd "$(dirname "$0")/../.." && pwd)}"
 # that matches. "umbrella" headers gather other parts; "user" is the library's users.
 PARTS='
 ^veneer/veneer\.h$                      umbrella
+^veneer/version\.(h|cpp)$               version
+^veneer/testing/                        testing
 ^veneer/platform/platform\.h$           platform
 ^veneer/platform/base/                  base
 ^veneer/platform/gdi/                   gdi
@@ -52,10 +54,13 @@ resfile:   base gdi winsys framework platform bitmap
 sprite:    base gdi winsys framework platform bitmap resfile
 sprite:    veneer/window/rtooltip.h
 window:    base gdi winsys framework platform bitmap resfile sprite
-umbrella:  base gdi driver winsys framework platform bitmap resfile sprite window
-user:      base gdi driver winsys framework platform bitmap resfile sprite window umbrella
+version:   base
+umbrella:  base gdi driver winsys framework platform bitmap resfile sprite window version
+testing:   base gdi driver winsys framework platform bitmap resfile sprite window version umbrella
+user:      base gdi driver winsys framework platform bitmap resfile sprite window version umbrella testing
 '
 # The one back edge: sprites call the tooltip window, which needs only platform and bitmap.
+# The version header stands on base alone; the test robot is a user of the whole public API.
 
 # The internal headers included across folders: the includer (a regex), the header, the reason.
 EDGES='
@@ -64,12 +69,6 @@ EDGES='
 ^veneer/platform/gdi/          veneer/platform/base/internal/simd_dispatch.h  one SIMD dispatch for the kernels of every layer
 ^veneer/bitmap/                veneer/platform/base/internal/simd_dispatch.h  one SIMD dispatch for the kernels of every layer
 ^veneer/bitmap/dib_region\.cpp$  veneer/platform/internal/gdi_regions.h      a key colour region is written in the banded form at once: through RegionBuilder the noise case takes 1.7 times as long
-'
-# TEMPORARY, until the design group reader and writer are resfile's public API: the frame's
-# and the skin tool's own design readers still use resfile's chunk reader.
-EDGES+='
-^veneer/window/gmwerframe[^/]*\.cpp$  veneer/resfile/internal/chunkio.h   temporary: the frame reads design groups itself
-^tools/veneer-skin/                   veneer/resfile/internal/chunkio.h   temporary: the skin tool reads design groups itself
 '
 
 cd "$root"

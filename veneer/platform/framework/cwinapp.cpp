@@ -76,7 +76,10 @@ int AfxWinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     if (!app->InitInstance()) {
         if (app->m_pMainWnd && IsWindow(app->m_pMainWnd->m_hWnd))
             app->m_pMainWnd->DestroyWindow();
-        return app->ExitInstance();
+        // A program that could not start has failed, whatever ExitInstance makes of a run
+        // that never was.
+        const int code = app->ExitInstance();
+        return code != 0 ? code : 1;
     }
     return app->Run();
 }

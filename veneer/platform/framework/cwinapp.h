@@ -39,8 +39,10 @@ public:
 };
 
 VENEER_API CWinApp* AfxGetApp();
-// What an application's main calls: InitInstance, then Run (or ExitInstance when
-// InitInstance fails). Returns the exit code; -1 without an application object.
+// What an application's main calls: InitInstance, then Run, whose result it returns. When
+// InitInstance fails, the main window (if any) is destroyed and ExitInstance still runs; the
+// result is then ExitInstance's when that is not 0, else 1: a failed start never reports
+// success. -1 without an application object.
 VENEER_API int AfxWinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show);
 // The current application's PreTranslateMessage, or the window walk when there is none.
 VENEER_API BOOL AfxPreTranslateMessage(MSG* msg);

@@ -1,27 +1,5 @@
-// Plays the user for the guide's examples. Linked into a copy of an example, it reads the script
-// named by VENEER_GUIDE_SCRIPT before main runs, makes the headless desktop current and feeds
-// the script to it from a thread timer, so the example runs its own message loop, untouched,
-// with someone at the mouse and the keyboard.
-//
-// One step per line, screen coordinates; '#' starts a comment. Steps up to a `wait` are taken
-// in one go, so a press, a drag and a release can be queued together (a size or move loop
-// reads them itself). Expectations are checked when reached: put a wait before one that looks
-// at what earlier steps did.
-//
-//   move X Y            the pointer to (X, Y)
-//   down [left|right]   a button goes down (left by default)
-//   up [left|right]
-//   click X Y           move, then press and release the left button
-//   key [Ctrl+][Shift+][Alt+]NAME     press and release: A-Z, 0-9, F1-F12, Escape, Enter,
-//                                     Space, Tab, Up, Down, Left, Right
-//   wait MS             let MS milliseconds pass on the desktop's clock
-//   shot FILE           save the screen (PNG when FILE ends in .png)
-//   window TITLE        a visible top-level window has this title
-//   no-window TITLE     no visible top-level window has it
-//   rect TITLE L T R B  the visible window with this title has this screen rectangle
-//
-// When the script is done the program must end by itself within two seconds of the desktop's
-// clock. A failed step, or a program that keeps running, ends the process with status 3.
+// The test robot (veneer/testing/robot.h): a script read whole, then played one tick at a
+// time from a thread timer on the headless desktop.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +8,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "veneer/testing/robot.h"
 
 #include "veneer/platform/backend/headless/desktop.h"
 #include "veneer/veneer.h"
@@ -220,19 +200,44 @@ bool Load(const char* path) {
     return true;
 }
 
-// Runs before main: the example's first window already lands on the headless desktop.
-const bool started = [] {
-    const char* path = std::getenv("VENEER_GUIDE_SCRIPT");
-    if (!path)
+bool playing = false;
+
+bool Start(const char* path) {
+    if (playing) {
+        std::fprintf(stderr, "robot: %s: a script is already playing\n", path);
         return false;
+    }
     scriptPath = path;
     if (!Load(path)) {
         std::fprintf(stderr, "robot: %s: cannot read the script\n", path);
-        std::_Exit(3);
+        return false;
     }
     veneer::headless::Reset(640, 480);
     SetTimer(nullptr, 0, kTick, Tick);
+    playing = true;
     return true;
-}();
+}
 
 } // namespace
+
+namespace veneer::testing {
+
+bool StartRobot(const char* scriptPath) {
+    return scriptPath && Start(scriptPath);
+}
+
+} // namespace veneer::testing
+
+// Runs before main, so that the program's first window already lands on the headless desktop.
+// Its users link with this symbol undefined, which keeps the object in the link.
+extern "C" {
+extern const bool veneer_robot_autostart;
+const bool veneer_robot_autostart = [] {
+    const char* path = std::getenv("VENEER_ROBOT_SCRIPT");
+    if (!path)
+        return false;
+    if (!Start(path))
+        std::_Exit(3);
+    return true;
+}();
+}
