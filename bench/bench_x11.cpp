@@ -1,7 +1,8 @@
 // Presentation on X11, under an Xvfb the benchmark starts itself: the time from a damaged
 // rectangle of the bench skin's frame to the server having it (library: the backend's Present
 // of the rectangle, which composes the window's part and copies it into the shared image,
-// XShmPutImage, and an XSync round trip), against the least any present does: the same
+// XShmPutImage, an XSync round trip, and the events the server sent back read as the event
+// loop reads them), against the least any present does: the same
 // rectangle's pixels written into the shared image (one copy of each row, from a picture of
 // the window held apart) and put with XShmPutImage, with the same round trip. with_paint adds
 // the frame's own repaint of the rectangle before it (InvalidateRect + UpdateWindow). Without
@@ -96,6 +97,7 @@ void Present(benchmark::State& state, int size, bool paint) {
     const RECT r = Damage(size);
     Display* dpy = veneer::backend::x11::X().dpy;
     const auto present = veneer::backend::CurrentBackend().Present;
+    const auto poll = veneer::backend::CurrentBackend().PollInput;
     for (auto _ : state) {
         if (paint) {
             scene->frame->InvalidateRect(&r, FALSE);
@@ -104,6 +106,10 @@ void Present(benchmark::State& state, int size, bool paint) {
             present(scene->Window(), r);
         }
         XSync(dpy, False);
+        // The put's completion event, read as the event loop reads it: left queued, every
+        // round's would pile up in Xlib's queue, which no application lets happen.
+        if (poll)
+            poll();
     }
     state.SetBytesProcessed(state.iterations() * AreaBytes(r.right - r.left, r.bottom - r.top, 32));
 }
