@@ -1,6 +1,7 @@
 // The platform layer's core: types, structures, geometry, strings, time, files, resources.
 #pragma once
 
+#include "veneer/platform/backend/backendname.h"
 #include "veneer/platform/base/bitmapfile.h"
 #include "veneer/platform/base/cstring.h"
 #include "veneer/platform/base/ctime.h"
