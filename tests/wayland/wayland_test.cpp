@@ -109,7 +109,7 @@ protected:
             for (size_t x = 0; x < headless[y].size(); ++x) {
                 if (headless[y][x] == kDesktopColor) {
                     ++outside;
-                    ASSERT_EQ(compositor[y][x], wl::kBackground) << x << "," << y;
+                    ASSERT_EQ(compositor[y][x], wlrig::kBackground) << x << "," << y;
                 } else {
                     ++inside;
                     ASSERT_EQ(compositor[y][x], headless[y][x]) << x << "," << y;
@@ -122,7 +122,7 @@ protected:
                 const bool frameArea = x >= size_t(margin) && x < size_t(margin + kW * scale) &&
                                        y >= size_t(margin) && y < size_t(margin + kH * scale);
                 if (!frameArea) {
-                    ASSERT_EQ(around[y][x], wl::kBackground)
+                    ASSERT_EQ(around[y][x], wlrig::kBackground)
                         << "drawn around the frame at " << x << "," << y;
                 }
             }
@@ -137,7 +137,7 @@ TEST_F(FrameTest, TheFrameShowsTheHeadlessPictureWithItsShapeAndNothingAround) {
 
 TEST_F(FrameTest, AtOutputScaleTwoEverySkinPixelIsFourDevicePixels) {
     std::string why;
-    auto own = wl::Compositor::Start(wl::Options{512, 384, 2}, &why);
+    auto own = wlrig::Compositor::Start(wlrig::Options{512, 384, 2}, &why);
     Use(own.get(), why);
     if (IsSkipped())
         return;
@@ -154,10 +154,10 @@ TEST_F(FrameTest, ACutOutLetsClicksThroughAndTheButtonTakesThem) {
     Shown shown;
     ASSERT_TRUE(FindShown(f.GetSafeHwnd(), 1, &shown));
     // The top-left corner is outside the rounded region: the click goes to the desktop.
-    ASSERT_TRUE(compositor_->PointerMove(shown.at.x + 1, shown.at.y + 1));
+    ASSERT_TRUE(MovePointer(shown.at.x + 1, shown.at.y + 1));
     ASSERT_TRUE(compositor_->PointerButton(BTN_LEFT, true));
     ASSERT_TRUE(compositor_->PointerButton(BTN_LEFT, false));
-    ASSERT_TRUE(compositor_->PointerMove(shown.at.x + 18, shown.at.y + 16));
+    ASSERT_TRUE(MovePointer(shown.at.x + 18, shown.at.y + 16));
     ASSERT_TRUE(compositor_->PointerButton(BTN_LEFT, true));
     ASSERT_TRUE(compositor_->PointerButton(BTN_LEFT, false));
     EXPECT_TRUE(PumpUntil([&] { return !f.commands.empty(); }));

@@ -20,7 +20,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-namespace veneer::test::wl {
+namespace wlrig {
 namespace {
 
 bool Answers(const std::string& path) {
@@ -181,6 +181,13 @@ bool Compositor::PointerButton(int button, bool down) {
     return Run(std::string(down ? "mousedown " : "mouseup ") + std::to_string(x));
 }
 
+bool Compositor::PointerWheel(int notches) {
+    std::string line;
+    for (int i = 0; i < std::abs(notches); ++i)
+        line += notches > 0 ? " click 4" : " click 5";
+    return Run(line);
+}
+
 bool Compositor::Key(int key, bool down) {
     const char* name = KeyName(key);
     return name && Run(std::string(down ? "keydown " : "keyup ") + name);
@@ -199,10 +206,14 @@ bool Compositor::Screenshot(Picture* out) {
     out->width = width_;
     out->height = height_;
     out->pixels.resize(static_cast<std::size_t>(width_) * height_);
-    for (int y = 0; y < height_; ++y)
+    const bool direct = img->bits_per_pixel == 32 && img->red_mask == 0xFF0000 &&
+                        img->green_mask == 0xFF00 && img->blue_mask == 0xFF;
+    for (int y = 0; y < height_; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(img->data + y * img->bytes_per_line);
         for (int x = 0; x < width_; ++x)
             out->pixels[static_cast<std::size_t>(y) * width_ + x] =
-                static_cast<std::uint32_t>(XGetPixel(img, x, y)) & 0xFFFFFF;
+                (direct ? row[x] : static_cast<std::uint32_t>(XGetPixel(img, x, y))) & 0xFFFFFF;
+    }
     XDestroyImage(img);
     XCloseDisplay(d);
     return true;
@@ -231,4 +242,4 @@ bool WaitFor(const std::function<bool()>& done, const std::function<void()>& pum
     return done();
 }
 
-} // namespace veneer::test::wl
+} // namespace wlrig

@@ -13,7 +13,7 @@
 
 #include "tests/x11/xserver.h"
 
-namespace veneer::test::wl {
+namespace wlrig {
 
 struct Options {
     int width = 1024, height = 768; // output size in logical pixels
@@ -46,6 +46,8 @@ public:
     bool PointerMove(int x, int y);
     bool PointerButton(int button, bool down);
     bool Key(int key, bool down);
+    // Wheel notches, positive away from the user.
+    bool PointerWheel(int notches);
     bool Screenshot(Picture* out);
     // Kills the compositor (a lost connection); Running() is then false.
     void Kill();
@@ -55,7 +57,7 @@ private:
     Compositor() = default;
     bool Run(const std::string& xdotool);
 
-    XServer x_;
+    veneer::test::XServer x_;
     pid_t pid_ = -1;
     std::string runtime_, socket_;
     bool calibrated_ = false;
@@ -66,4 +68,4 @@ private:
 bool WaitFor(const std::function<bool()>& done, const std::function<void()>& pump,
              int deadlineMs = 5000);
 
-} // namespace veneer::test::wl
+} // namespace wlrig

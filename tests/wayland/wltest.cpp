@@ -12,8 +12,8 @@
 namespace veneer::test {
 namespace {
 
-std::unique_ptr<wl::Compositor>& SuiteCompositor() {
-    static std::unique_ptr<wl::Compositor> compositor;
+std::unique_ptr<wlrig::Compositor>& SuiteCompositor() {
+    static std::unique_ptr<wlrig::Compositor> compositor;
     return compositor;
 }
 
@@ -25,7 +25,7 @@ std::string& WhyNot() {
 // Starts the compositor once for the whole program.
 class WlEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { SuiteCompositor() = wl::Compositor::Start(wl::Options{}, &WhyNot()); }
+    void SetUp() override { SuiteCompositor() = wlrig::Compositor::Start(wlrig::Options{}, &WhyNot()); }
     void TearDown() override {
         SelectBackendByName("headless");
         SuiteCompositor().reset();
@@ -34,7 +34,7 @@ public:
 
 } // namespace
 
-wl::Compositor* Suite() {
+wlrig::Compositor* Suite() {
     return SuiteCompositor().get();
 }
 
@@ -43,7 +43,7 @@ const std::string& SuiteWhyNot() {
 }
 
 bool PumpUntil(const std::function<bool()>& done, int limitMs) {
-    return wl::WaitFor(
+    return wlrig::WaitFor(
         [&] {
             DispatchQueued();
             return done();
@@ -51,7 +51,7 @@ bool PumpUntil(const std::function<bool()>& done, int limitMs) {
         [] { CurrentBackend().WaitInput(10); }, limitMs);
 }
 
-void WlTest::Use(wl::Compositor* compositor, const std::string& whyNot) {
+void WlTest::Use(wlrig::Compositor* compositor, const std::string& whyNot) {
     if (!compositor)
         GTEST_SKIP() << "no compositor here: " << whyNot;
     compositor_ = compositor;
@@ -110,20 +110,22 @@ bool WlTest::FindShown(HWND hwnd, int scale, Shown* shown, int limitMs) {
                 for (int x = 0; x < w; x += std::max(1, w / 5))
                     if (inside[y][x])
                         probes.push_back(POINT{x, y});
-            wl::Picture p;
+            wlrig::Picture p;
             if (probes.empty() || !compositor_->Screenshot(&p))
                 return false;
             for (int top = 0; top + h <= p.height; ++top)
                 for (int left = 0; left + w <= p.width; ++left) {
                     bool match = true;
                     for (const POINT& q : probes)
-                        if (p.At(left + q.x, top + q.y) != want[q.y][q.x]) {
+                        if (p.At(left + q.x, top + q.y) != want[q.y][q.x] &&
+                            !UnderPointer(left + q.x, top + q.y)) {
                             match = false;
                             break;
                         }
                     for (int y = 0; match && y < h; ++y)
                         for (int x = 0; match && x < w; ++x)
-                            if (inside[y][x] && p.At(left + x, top + y) != want[y][x])
+                            if (inside[y][x] && p.At(left + x, top + y) != want[y][x] &&
+                                !UnderPointer(left + x, top + y))
                                 match = false;
                     if (match) {
                         shown->at = POINT{left, top};
@@ -137,7 +139,7 @@ bool WlTest::FindShown(HWND hwnd, int scale, Shown* shown, int limitMs) {
 }
 
 Rows WlTest::Area(POINT at, int w, int h) {
-    wl::Picture p;
+    wlrig::Picture p;
     Rows rows;
     if (!compositor_->Screenshot(&p))
         return rows;
@@ -147,6 +149,36 @@ Rows WlTest::Area(POINT at, int w, int h) {
             if (at.x + x >= 0 && at.y + y >= 0 && at.x + x < p.width && at.y + y < p.height)
                 rows[y][x] = p.At(at.x + x, at.y + y);
     return rows;
+}
+
+bool WlTest::ShowsAt(const Rows& want, const std::vector<std::vector<bool>>& inside, POINT at) {
+    if (want.empty())
+        return false;
+    const Rows now = Area(at, static_cast<int>(want[0].size()), static_cast<int>(want.size()));
+    if (now.size() != want.size())
+        return false;
+    for (size_t y = 0; y < want.size(); ++y)
+        for (size_t x = 0; x < want[y].size(); ++x)
+            if (inside[y][x] && now[y][x] != want[y][x] &&
+                !UnderPointer(at.x + static_cast<int>(x), at.y + static_cast<int>(y))) {
+                return false;
+            }
+    return true;
+}
+
+bool WlTest::MovePointer(int x, int y) {
+    // A move to where the pointer is already is no move at all, and a window that appeared
+    // under the pointer would hear of it only with the next one.
+    if (x == pointerX_ && y == pointerY_ && !compositor_->PointerMove(x + 1, y))
+        return false;
+    pointerX_ = x;
+    pointerY_ = y;
+    return compositor_->PointerMove(x, y);
+}
+
+bool WlTest::UnderPointer(int x, int y) const {
+    // A theme's cursor of 32 pixels with its shadow, the hot spot anywhere in it.
+    return x >= pointerX_ - 36 && x < pointerX_ + 40 && y >= pointerY_ - 36 && y < pointerY_ + 40;
 }
 
 CDibEdit Gradient(int w, int h) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -25,7 +26,7 @@ namespace veneer::test {
 using Rows = std::vector<std::vector<std::uint32_t>>;
 
 // The suite's compositor, or null with the reason when it cannot start.
-wl::Compositor* Suite();
+wlrig::Compositor* Suite();
 const std::string& SuiteWhyNot();
 
 class SkinApp : public CGMWERApp {
@@ -52,7 +53,7 @@ protected:
     void SetUp() override { Use(Suite(), SuiteWhyNot()); }
     void TearDown() override;
     // Runs the backend on this compositor, skipping the test when there is none.
-    void Use(wl::Compositor* compositor, const std::string& whyNot);
+    void Use(wlrig::Compositor* compositor, const std::string& whyNot);
 
     void LoadSkin(const std::vector<EntryLayout>& globals,
                   const std::vector<DesignLayout>& designs);
@@ -63,8 +64,17 @@ protected:
     bool FindShown(HWND hwnd, int scale, Shown* shown, int limitMs = 5000);
     // The compositor's pixels of a w x h area at `at`.
     Rows Area(POINT at, int w, int h);
+    // Whether the compositor shows the picture at `at` (device pixels) inside its region;
+    // safe on any thread, since it reads only the compositor.
+    bool ShowsAt(const Rows& want, const std::vector<std::vector<bool>>& inside, POINT at);
+    // Moves the compositor's pointer, remembering where: some compositors draw the pointer
+    // into the pictures they give, and comparisons leave its picture out.
+    bool MovePointer(int x, int y);
+    // Whether (x, y) on the output may be under the pointer's picture.
+    bool UnderPointer(int x, int y) const;
 
-    wl::Compositor* compositor_ = nullptr;
+    wlrig::Compositor* compositor_ = nullptr;
+    std::atomic<int> pointerX_{-1000}, pointerY_{-1000};
     ScratchDir dir_;
     std::optional<SkinApp> app_;
 };
