@@ -46,7 +46,7 @@ bool SkinFiles(std::string (&paths)[2], std::string& why) {
 } // namespace
 
 void PumpScene() {
-    if (!g_scene || !g_scene->x11) {
+    if (!g_scene || g_scene->backend == "headless") {
         veneer::headless::Pump();
         return;
     }
@@ -58,17 +58,17 @@ void PumpScene() {
     veneer::DispatchQueued();
 }
 
-Scene* GetScene(bool x11, std::string& why) {
-    if (g_scene && g_scene->x11 == x11 && ::IsWindow(g_scene->Window()))
+Scene* GetScene(const std::string& backend, std::string& why) {
+    if (g_scene && g_scene->backend == backend && ::IsWindow(g_scene->Window()))
         return g_scene;
     DropScene();
     auto scene = std::make_unique<Scene>();
     if (!SkinFiles(scene->paths, why))
         return nullptr;
-    scene->x11 = x11;
-    if (x11) {
-        if (!veneer::SelectBackendByName("x11")) {
-            why = "the X11 backend cannot start";
+    scene->backend = backend;
+    if (backend != "headless") {
+        if (!veneer::SelectBackendByName(backend.c_str())) {
+            why = "the " + backend + " backend cannot start";
             return nullptr;
         }
         veneer::ResetWindowSystem();

@@ -131,7 +131,7 @@ struct Expected {
     std::vector<std::vector<bool>> inside;
 };
 
-class DesktopTest : public WlTest {
+class WaylandDesktop : public WlTest {
 protected:
     void TearDown() override {
         owned_.reset();
@@ -221,7 +221,7 @@ protected:
     std::unique_ptr<SizingFrame> sizing_;
 };
 
-TEST_F(DesktopTest, AnOwnedWindowTravelsWithItsOwnerAndMovesAloneWhenDragged) {
+TEST_F(WaylandDesktop, AnOwnedWindowTravelsWithItsOwnerAndMovesAloneWhenDragged) {
     LoadFrames();
     // Beside the owner, beyond its right edge.
     Frame& owner = OpenOwner(200, 100);
@@ -269,7 +269,7 @@ TEST_F(DesktopTest, AnOwnedWindowTravelsWithItsOwnerAndMovesAloneWhenDragged) {
     SavePicture(Area(POINT{ownerTo.x - 10, ownerTo.y - 10}, 210, 90), "owned-after");
 }
 
-TEST_F(DesktopTest, TheTooltipAppearsBesideItsFrameAfterItsDelayAndGoes) {
+TEST_F(WaylandDesktop, TheTooltipAppearsBesideItsFrameAfterItsDelayAndGoes) {
     LoadFrames();
     Frame& f = OpenOwner(100, 80);
     f.hideCursor = true;
@@ -307,7 +307,7 @@ TEST_F(DesktopTest, TheTooltipAppearsBesideItsFrameAfterItsDelayAndGoes) {
     EXPECT_TRUE(PumpUntil([&] { return !::IsWindowVisible(tip) && !ShowsAt(picture, at); }));
 }
 
-TEST_F(DesktopTest, TheGripSizesTheFrameThroughTheCompositor) {
+TEST_F(WaylandDesktop, TheGripSizesTheFrameThroughTheCompositor) {
     tagSPRITEDETAIL grip = Detail(101, 4, 4, 94, 54);
     grip.dwAlignX = grip.dwAlignY = 3; // follows the right and bottom edges
     LoadSkin({EntryLayout::FromDib(101, "grip", Solid(4, 4, 0xC0C000))},

@@ -136,7 +136,7 @@ CDibEdit SliderStrip() {
     return DibFromRows(24, rows);
 }
 
-class InputSequences : public WlTest {
+class WaylandInputSequences : public WlTest {
 protected:
     void TearDown() override {
         frame_.reset();
@@ -267,7 +267,7 @@ protected:
     std::unique_ptr<Recorder> frame_;
 };
 
-TEST_F(InputSequences, RealInputReachesTheFrameAsInjectedInputDoes) {
+TEST_F(WaylandInputSequences, RealInputReachesTheFrameAsInjectedInputDoes) {
     Load();
     std::vector<std::vector<std::string>> real;
     for (const Script& s : Scripts())

@@ -48,7 +48,7 @@ CDibEdit ButtonStrip() {
     return DibFromRows(24, rows);
 }
 
-class FrameTest : public WlTest {
+class WaylandFrame : public WlTest {
 protected:
     void TearDown() override {
         frame_.reset();
@@ -131,11 +131,11 @@ protected:
     std::unique_ptr<Frame> frame_;
 };
 
-TEST_F(FrameTest, TheFrameShowsTheHeadlessPictureWithItsShapeAndNothingAround) {
+TEST_F(WaylandFrame, TheFrameShowsTheHeadlessPictureWithItsShapeAndNothingAround) {
     ExpectPictureOfHeadless(1, "frame-scale1");
 }
 
-TEST_F(FrameTest, AtOutputScaleTwoEverySkinPixelIsFourDevicePixels) {
+TEST_F(WaylandFrame, AtOutputScaleTwoEverySkinPixelIsFourDevicePixels) {
     std::string why;
     auto own = wlrig::Compositor::Start(wlrig::Options{512, 384, 2}, &why);
     Use(own.get(), why);
@@ -148,7 +148,7 @@ TEST_F(FrameTest, AtOutputScaleTwoEverySkinPixelIsFourDevicePixels) {
     SelectBackendByName("headless");
 }
 
-TEST_F(FrameTest, ACutOutLetsClicksThroughAndTheButtonTakesThem) {
+TEST_F(WaylandFrame, ACutOutLetsClicksThroughAndTheButtonTakesThem) {
     Load();
     Frame& f = Open(40, 30);
     Shown shown;

@@ -38,6 +38,8 @@ public:
 
     const std::string& WaylandDisplay() const { return socket_; }
     const std::string& RuntimeDir() const { return runtime_; }
+    // An X server beside it: the one it runs nested in.
+    std::string XDisplay() const { return x_.Display(); }
     // Points WAYLAND_DISPLAY and XDG_RUNTIME_DIR of this process at it (DISPLAY unset), so the
     // library under test connects to it.
     void UseInThisProcess() const;

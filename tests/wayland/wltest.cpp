@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "tests/support/bmpbuilder.h"
+#include "veneer/platform/backend/headless/desktop.h"
 #include "veneer/platform/backend/headless/internal/imagefile.h"
 #include "veneer/platform/backend/internal/backend.h"
 #include "veneer/platform/gdi/region.h"
@@ -55,9 +56,9 @@ void WlTest::Use(wlrig::Compositor* compositor, const std::string& whyNot) {
     if (!compositor)
         GTEST_SKIP() << "no compositor here: " << whyNot;
     compositor_ = compositor;
-    // A backend already running stays on the compositor it opened on.
+    // Chosen by name first: a backend already running stays on the compositor it opened on.
+    ASSERT_TRUE(SelectBackendByName("headless"));
     ResetWindowSystem();
-    SelectBackendByName("headless");
     compositor->UseInThisProcess();
     ASSERT_TRUE(SelectBackendByName("wayland"));
     ResetWindowSystem();
@@ -210,6 +211,8 @@ void SavePicture(const Rows& rows, const std::string& name) {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    // Until a test names its backend, the headless one, whatever display the environment names.
+    veneer::headless::Reset();
     ::testing::AddGlobalTestEnvironment(new veneer::test::WlEnvironment);
     return RUN_ALL_TESTS();
 }

@@ -133,6 +133,21 @@ int Engine::Open(const FaceFile& file, LONG height, bool embolden) {
     pixels = std::clamp<long>(pixels, 1, kMaxPixels);
     if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixels)) != 0)
         return -1;
+    // Ascent and descent are each rounded up to whole pixels, which can make the cell two
+    // pixels taller than asked of a face with a tall ascender: one pixel less is taken when
+    // its cell is strictly nearer to the height asked for.
+    const auto cell = [face] {
+        return ((face->size->metrics.ascender + 63) >> 6) +
+               ((-face->size->metrics.descender + 63) >> 6);
+    };
+    if (height > 0 && pixels > 1 && FT_IS_SCALABLE(face)) {
+        const long here = std::labs(cell() - height);
+        if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixels - 1)) == 0 &&
+            std::labs(cell() - height) < here)
+            --pixels;
+        if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixels)) != 0)
+            return -1;
+    }
     sized->embolden = embolden;
     Metrics& m = sized->metrics;
     m.ascent = static_cast<int>((face->size->metrics.ascender + 63) >> 6);

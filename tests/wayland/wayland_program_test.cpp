@@ -1,0 +1,212 @@
+// Programs on a desktop: one not told which backend to use takes the one its environment
+// names (Wayland when WAYLAND_DISPLAY reaches a compositor, else X11 when DISPLAY is set, else
+// headless) and says which when asked; VENEER_BACKEND still forces one; and a program whose
+// compositor goes away ends with a message and a failure, never hanging.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/toolrun.h"
+#include "wltest.h"
+
+namespace veneer::test {
+namespace {
+
+// The environment variables a backend is chosen by, set or unset for one scope.
+class ScopedEnvironment {
+public:
+    explicit ScopedEnvironment(const std::map<std::string, std::optional<std::string>>& values) {
+        for (const auto& [name, value] : values) {
+            const char* old = std::getenv(name.c_str());
+            saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
+    }
+    ~ScopedEnvironment() {
+        for (const auto& [name, value] : saved_)
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+    }
+
+private:
+    std::map<std::string, std::optional<std::string>> saved_;
+};
+
+struct ChoiceCase {
+    const char* name;
+    const char* backend;         // VENEER_BACKEND, null: unset
+    bool waylandReachable;       // WAYLAND_DISPLAY names the compositor, or a dead socket
+    bool display;                // DISPLAY names the compositor's X server
+    const char* out;             // what the probe prints, null when it must fail
+    const char* err;             // what it says on stderr then
+};
+
+class WaylandBackendChoice : public WlTest, public ::testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(WaylandBackendChoice, TheEnvironmentChoosesAndVeneerBackendForces) {
+    const ChoiceCase& c = GetParam();
+    ToolRun run;
+    {
+        ScopedEnvironment env({{"VENEER_BACKEND", c.backend ? std::optional<std::string>(c.backend)
+                                                            : std::nullopt},
+                               {"WAYLAND_DISPLAY", c.waylandReachable
+                                                       ? compositor_->WaylandDisplay()
+                                                       : std::string("no-such-compositor")},
+                               {"XDG_RUNTIME_DIR", compositor_->RuntimeDir()},
+                               {"WAYLAND_SOCKET", std::nullopt},
+                               {"DISPLAY", c.display ? std::optional<std::string>(
+                                                           compositor_->XDisplay())
+                                                     : std::nullopt}});
+        run = RunTool(VENEER_BACKEND_PROBE, {});
+    }
+    if (c.out) {
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, "");
+    } else {
+        EXPECT_EQ(run.status, EXIT_FAILURE);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+    }
+}
+
+// The compositor's output is 1024 x 768, and so is its X server's screen.
+INSTANTIATE_TEST_SUITE_P(
+    Program, WaylandBackendChoice,
+    ::testing::Values(
+        ChoiceCase{"WaylandFirst", nullptr, true, true, "wayland: screen 1024 x 768\n", nullptr},
+        ChoiceCase{"X11WithoutACompositor", nullptr, false, true, "x11: screen 1024 x 768\n",
+                   nullptr},
+        ChoiceCase{"HeadlessWithoutEither", nullptr, false, false,
+                   "headless: screen 1024 x 768\n", nullptr},
+        ChoiceCase{"HeadlessForced", "headless", true, true, "headless: screen 1024 x 768\n",
+                   nullptr},
+        ChoiceCase{"X11Forced", "x11", true, true, "x11: screen 1024 x 768\n", nullptr},
+        ChoiceCase{"WaylandForcedWithoutOne", "wayland", false, false, nullptr,
+                   "veneer: cannot connect to the Wayland compositor \"no-such-compositor\"\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A program of its own, run in the background with its output read as it comes.
+class Program {
+public:
+    Program(const std::string& path, const std::map<std::string, std::optional<std::string>>& env) {
+        int out[2], err[2];
+        if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
+            return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            for (const auto& [name, value] : env)
+                if (value)
+                    setenv(name.c_str(), value->c_str(), 1);
+                else
+                    unsetenv(name.c_str());
+            dup2(out[1], STDOUT_FILENO);
+            dup2(err[1], STDERR_FILENO);
+            execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(out[1]);
+        close(err[1]);
+        out_ = out[0];
+        err_ = err[0];
+    }
+    ~Program() {
+        if (pid_ > 0 && !exited_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (out_ >= 0)
+            close(out_);
+        if (err_ >= 0)
+            close(err_);
+    }
+    // Reads what has come, waiting at most ms for it.
+    void Read(int ms) {
+        pollfd fds[2] = {{out_, POLLIN, 0}, {err_, POLLIN, 0}};
+        if (poll(fds, 2, ms) <= 0)
+            return;
+        std::string* sinks[2] = {&out, &err};
+        for (int i = 0; i < 2; ++i)
+            if (fds[i].revents & (POLLIN | POLLHUP)) {
+                char buf[4096];
+                const ssize_t n = read(fds[i].fd, buf, sizeof buf);
+                if (n > 0)
+                    sinks[i]->append(buf, static_cast<size_t>(n));
+            }
+    }
+    // Whether it has exited, and with which status (-1: not by itself).
+    bool Exited(int* status) {
+        if (!exited_) {
+            int s = 0;
+            if (waitpid(pid_, &s, WNOHANG) != pid_)
+                return false;
+            exited_ = true;
+            status_ = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+        }
+        *status = status_;
+        return true;
+    }
+
+    std::string out, err;
+
+private:
+    pid_t pid_ = -1;
+    int out_ = -1, err_ = -1;
+    bool exited_ = false;
+    int status_ = -1;
+};
+
+class WaylandLostCompositor : public WlTest {
+protected:
+    void SetUp() override {}
+};
+
+TEST_F(WaylandLostCompositor, AProgramWhoseCompositorGoesEndsWithAMessageAndAFailure) {
+    std::string why;
+    auto own = wlrig::Compositor::Start(wlrig::Options{}, &why);
+    if (!own)
+        GTEST_SKIP() << "no compositor here: " << why;
+    compositor_ = own.get();
+    Program program(WAYLAND_CLIENT, {{"VENEER_BACKEND", std::nullopt},
+                                     {"WAYLAND_DISPLAY", own->WaylandDisplay()},
+                                     {"XDG_RUNTIME_DIR", own->RuntimeDir()},
+                                     {"WAYLAND_SOCKET", std::nullopt},
+                                     {"DISPLAY", std::nullopt}});
+    const auto idle = [&] { program.Read(20); };
+    // It runs on Wayland, its window on the screen.
+    ASSERT_TRUE(wlrig::WaitFor([&] { return program.out == "backend wayland\n"; }, idle))
+        << program.out << program.err;
+    ASSERT_TRUE(wlrig::WaitFor(
+        [&] {
+            wlrig::Picture p;
+            if (!own->Screenshot(&p))
+                return false;
+            return std::count(p.pixels.begin(), p.pixels.end(), 0x20A040u) == 120 * 80;
+        },
+        idle));
+    own->Kill();
+    int status = -1;
+    EXPECT_TRUE(wlrig::WaitFor([&] { return program.Exited(&status); }, idle));
+    program.Read(0);
+    EXPECT_EQ(status, EXIT_FAILURE);
+    EXPECT_EQ(program.err, "veneer: the Wayland compositor closed the connection\n");
+}
+
+} // namespace
+} // namespace veneer::test
