@@ -300,7 +300,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     // The X11 cases may have left their scene and backend; both go before the table.
     bench::DropScene();
-    veneer::SelectBackendByName("headless");
+    veneer::backend::SelectBackendByName("headless");
     PrintTable(reporter);
     PrintTargets(reporter);
     benchmark::Shutdown();

@@ -52,10 +52,10 @@ void PumpScene() {
     }
     // What the server has sent arrives within the short wait; the queue is then run dry.
     for (int round = 0; round < 3; ++round) {
-        veneer::DispatchQueued();
-        veneer::CurrentBackend().WaitInput(5);
+        veneer::backend::DispatchQueued();
+        veneer::backend::CurrentBackend().WaitInput(5);
     }
-    veneer::DispatchQueued();
+    veneer::backend::DispatchQueued();
 }
 
 Scene* GetScene(const std::string& backend, std::string& why) {
@@ -67,11 +67,11 @@ Scene* GetScene(const std::string& backend, std::string& why) {
         return nullptr;
     scene->backend = backend;
     if (backend != "headless") {
-        if (!veneer::SelectBackendByName(backend.c_str())) {
+        if (!veneer::backend::SelectBackendByName(backend.c_str())) {
             why = "the " + backend + " backend cannot start";
             return nullptr;
         }
-        veneer::ResetWindowSystem();
+        veneer::backend::ResetWindowSystem();
     } else {
         veneer::headless::Reset(2048, 1200);
     }

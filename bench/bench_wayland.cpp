@@ -187,7 +187,7 @@ Scene* WaylandScene(benchmark::State& state) {
         state.SkipWithError(("skipped: " + why).c_str());
         return nullptr;
     }
-    veneer::wl::WlWin* w = veneer::wl::Find(scene->Window());
+    veneer::backend::wl::WlWin* w = veneer::backend::wl::Find(scene->Window());
     if (!w || !LibraryUntil([&] {
             veneer::DispatchQueued();
             return w->configured && w->front >= 0 && !w->frame &&
@@ -206,7 +206,7 @@ void Present(benchmark::State& state, int size) {
     if (!scene)
         return;
     const RECT r = Damage(size);
-    veneer::wl::WlWin* w = veneer::wl::Find(scene->Window());
+    veneer::backend::wl::WlWin* w = veneer::backend::wl::Find(scene->Window());
     for (auto _ : state) {
         scene->frame->InvalidateRect(&r, FALSE);
         scene->frame->UpdateWindow();

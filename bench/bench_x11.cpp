@@ -42,7 +42,7 @@ bool Server(std::string& why) {
             unsetenv("VENEER_SCALE");
             std::atexit([] {
                 DropScene();
-                veneer::SelectBackendByName("headless");
+                veneer::backend::SelectBackendByName("headless");
                 server.Stop();
             });
         } else {
@@ -75,8 +75,8 @@ Scene* X11Scene(benchmark::State& state) {
     }
     scene->frame->InvalidateRect(nullptr, FALSE);
     scene->frame->UpdateWindow();
-    XSync(veneer::x11::X().dpy, False);
-    const veneer::x11::XWin* w = veneer::x11::Find(scene->Window());
+    XSync(veneer::backend::x11::X().dpy, False);
+    const veneer::backend::x11::XWin* w = veneer::backend::x11::Find(scene->Window());
     if (!w || !w->mapped || !w->image.image || !w->image.shared) {
         const std::string reason = "the X server offers no shared-memory image for the window";
         Skipped(reason);
@@ -91,8 +91,8 @@ void Present(benchmark::State& state, int size, bool paint) {
     if (!scene)
         return;
     const RECT r = Damage(size);
-    Display* dpy = veneer::x11::X().dpy;
-    const auto present = veneer::CurrentBackend().Present;
+    Display* dpy = veneer::backend::x11::X().dpy;
+    const auto present = veneer::backend::CurrentBackend().Present;
     for (auto _ : state) {
         if (paint) {
             scene->frame->InvalidateRect(&r, FALSE);
@@ -110,8 +110,8 @@ void PutAlone(benchmark::State& state, int size) {
     if (!scene)
         return;
     const RECT r = Damage(size);
-    veneer::x11::Connection& c = veneer::x11::X();
-    const veneer::x11::XWin* w = veneer::x11::Find(scene->Window());
+    veneer::backend::x11::Connection& c = veneer::backend::x11::X();
+    const veneer::backend::x11::XWin* w = veneer::backend::x11::Find(scene->Window());
     for (auto _ : state) {
         XShmPutImage(c.dpy, w->id, c.gc, w->image.image, r.left, r.top, r.left, r.top,
                      static_cast<unsigned>(r.right - r.left),

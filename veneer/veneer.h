@@ -3,6 +3,7 @@
 #pragma once
 
 #include "veneer/platform/platform.h"
+#include "veneer/version.h"
 
 #include "veneer/bitmap/dib.h"
 #include "veneer/bitmap/dibedit.h"

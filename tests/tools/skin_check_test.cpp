@@ -229,12 +229,12 @@ background_list = "global"
 
 // The example skin in the source tree compiles and checks clean against its resources.
 TEST_F(SkinCheck, TheExampleSkinIsClean) {
-    const std::string dir = VENEER_EXAMPLE_SKINS "/compact/";
+    const std::string skinDir = VENEER_EXAMPLE_SKINS "/compact/";
     ToolRun compile =
-        RunTool(VENEER_SKIN_TOOL, {"compile", dir + "skin.toml", "-o", Path("c.vmk")});
+        RunTool(VENEER_SKIN_TOOL, {"compile", skinDir + "skin.toml", "-o", Path("c.vmk")});
     ASSERT_EQ(compile.status, 0) << compile.err;
     ToolRun check =
-        RunTool(VENEER_SKIN_TOOL, {"check", Path("c.vmk"), "--resources", dir + "resources.toml"});
+        RunTool(VENEER_SKIN_TOOL, {"check", Path("c.vmk"), "--resources", skinDir + "resources.toml"});
     EXPECT_EQ(check.status, 0) << check.out;
     EXPECT_NE(check.out.find(": 0 errors, 0 warnings"), std::string::npos) << check.out;
 }

@@ -16,7 +16,7 @@
 #include "veneer/platform/backend/internal/backend.h"
 #include "veneer/platform/backend/wayland/internal/wayland.h"
 #include "veneer/platform/base/resource.h"
-#include "veneer/platform/framework/winapp.h"
+#include "veneer/platform/framework/cwinapp.h"
 #include "veneer/platform/winsys/sizing.h"
 #include "veneer/window/gmwerframe.h"
 #include "veneer/window/gmwresizeframe.h"
@@ -24,6 +24,8 @@
 
 namespace veneer::test {
 namespace {
+
+using namespace veneer::backend;
 
 constexpr WORD kButton = 7, kGrip = 20;
 constexpr UINT kTipText = 3001;
@@ -122,14 +124,8 @@ CDibEdit Pattern(int w, int h) {
 // running with the application (on its thread) last saw it.
 std::atomic<bool> handedOver{false};
 void LookAtDrag(HWND, UINT, UINT_PTR, DWORD) {
-    handedOver = veneer::wl::C().drag != nullptr && veneer::wl::C().dragSynced;
+    handedOver = veneer::backend::wl::C().drag != nullptr && veneer::backend::wl::C().dragSynced;
 }
-
-// A picture the compositor should show, and where its region is.
-struct Expected {
-    Rows rows;
-    std::vector<std::vector<bool>> inside;
-};
 
 class WaylandDesktop : public WlTest {
 protected:
@@ -172,12 +168,6 @@ protected:
         return *owned_;
     }
 
-    static Expected Expect(HWND hwnd) {
-        Expected e;
-        e.rows = CorePicture(hwnd, 1, &e.inside);
-        return e;
-    }
-    bool ShowsAt(const Expected& e, POINT at) { return WlTest::ShowsAt(e.rows, e.inside, at); }
 
     // Presses at `from` (on `window`) and drags to `to`. The library's handling of the press
     // is the move or size loop, which returns once the button is up, so this thread runs the
@@ -221,26 +211,29 @@ protected:
     std::unique_ptr<SizingFrame> sizing_;
 };
 
-TEST_F(WaylandDesktop, AnOwnedWindowTravelsWithItsOwnerAndMovesAloneWhenDragged) {
+TEST_P(WaylandDesktop, AnOwnedWindowTravelsWithItsOwnerAndMovesAloneWhenDragged) {
     LoadFrames();
     // Beside the owner, beyond its right edge.
     Frame& owner = OpenOwner(200, 100);
     Frame& owned = OpenOwned(300, 110);
     const HWND ownerHwnd = owner.GetSafeHwnd(), ownedHwnd = owned.GetSafeHwnd();
-    Shown a, b;
-    ASSERT_TRUE(FindShown(ownerHwnd, 1, &a));
-    ASSERT_TRUE(FindShown(ownedHwnd, 1, &b));
-    EXPECT_EQ(b.at.x - a.at.x, 100);
-    EXPECT_EQ(b.at.y - a.at.y, 10);
-    SavePicture(Area(POINT{a.at.x - 10, a.at.y - 10}, 180, 70), "owned-before");
+    POINT ownerAt{};
+    ASSERT_TRUE(Shown(ownerHwnd, &ownerAt));
+    // The owned window is no toplevel of the compositor's: it is where its owner is, at the
+    // offset the application gave it.
+    const Expected ownerPicture = Expect(ownerHwnd), ownedPicture = Expect(ownedHwnd);
+    EXPECT_TRUE(PumpUntil([&] { return ShowsAt(ownedPicture, POINT{ownerAt.x + 100, ownerAt.y + 10}); }));
+    for (const wlrig::WindowInfo& w : compositor_->Windows())
+        EXPECT_NE(w.title, "Veneer owned");
+    SavePicture(Area(POINT{ownerAt.x - 10, ownerAt.y - 10}, 180, 70),
+                std::string("owned-before-") + wlrig::KindName(GetParam()));
 
     // The owner dragged by its background through the compositor, 60 right and 40 down: the
     // owned window comes along, and neither moved in the library's coordinates.
-    const Expected ownerPicture = Expect(ownerHwnd), ownedPicture = Expect(ownedHwnd);
-    const POINT ownerTo{a.at.x + 60, a.at.y + 40};
+    const POINT ownerTo{ownerAt.x + 60, ownerAt.y + 40};
     owner.log.clear();
     ASSERT_TRUE(Drag(
-        ownerHwnd, true, POINT{a.at.x + 50, a.at.y + 30}, POINT{a.at.x + 110, a.at.y + 70},
+        ownerHwnd, true, POINT{ownerAt.x + 50, ownerAt.y + 30}, POINT{ownerAt.x + 110, ownerAt.y + 70},
         [&] { return ShowsAt(ownerPicture, ownerTo); }, [&] { return Has(owner.log, "exit"); }));
     EXPECT_TRUE(wlrig::WaitFor(
         [&] { return ShowsAt(ownedPicture, POINT{ownerTo.x + 100, ownerTo.y + 10}); },
@@ -266,25 +259,26 @@ TEST_F(WaylandDesktop, AnOwnedWindowTravelsWithItsOwnerAndMovesAloneWhenDragged)
     ::GetWindowRect(ownerHwnd, &r);
     EXPECT_EQ(r.TopLeft(), CPoint(200, 100));
     EXPECT_TRUE(ShowsAt(ownerPicture, ownerTo));
-    SavePicture(Area(POINT{ownerTo.x - 10, ownerTo.y - 10}, 210, 90), "owned-after");
+    SavePicture(Area(POINT{ownerTo.x - 10, ownerTo.y - 10}, 210, 90),
+                std::string("owned-after-") + wlrig::KindName(GetParam()));
 }
 
-TEST_F(WaylandDesktop, TheTooltipAppearsBesideItsFrameAfterItsDelayAndGoes) {
+TEST_P(WaylandDesktop, TheTooltipAppearsBesideItsFrameAfterItsDelayAndGoes) {
     LoadFrames();
     Frame& f = OpenOwner(100, 80);
     f.hideCursor = true;
     const HWND tip = f.GetToolTip() ? f.GetToolTip()->GetSafeHwnd() : nullptr;
     ASSERT_NE(tip, nullptr);
-    Shown frame;
-    ASSERT_TRUE(FindShown(f.GetSafeHwnd(), 1, &frame));
-    ASSERT_TRUE(MovePointer(frame.at.x + 50, frame.at.y + 30)); // the background
+    POINT frameAt{};
+    ASSERT_TRUE(Shown(f.GetSafeHwnd(), &frameAt));
+    ASSERT_TRUE(MovePointer(frameAt.x + 50, frameAt.y + 30)); // the background
     ASSERT_TRUE(PumpUntil([&] {
         POINT p;
         return GetCursorPos(&p) && p.x == 150 && p.y == 110;
     }));
     // The delay starts once the library sees the pointer on the button, after now.
     const DWORD rested = GetTickCount();
-    ASSERT_TRUE(MovePointer(frame.at.x + 18, frame.at.y + 16));
+    ASSERT_TRUE(MovePointer(frameAt.x + 18, frameAt.y + 16));
     pointerX_ = pointerY_ = -1000; // the frame hides it
     DWORD shown = 0;
     ASSERT_TRUE(PumpUntil([&] {
@@ -299,15 +293,16 @@ TEST_F(WaylandDesktop, TheTooltipAppearsBesideItsFrameAfterItsDelayAndGoes) {
     EXPECT_EQ(r.left, 118);
     EXPECT_EQ(r.top, 96 + 21);
     const Expected picture = Expect(tip);
-    const POINT at{frame.at.x + (r.left - 100), frame.at.y + (r.top - 80)};
+    const POINT at{frameAt.x + (r.left - 100), frameAt.y + (r.top - 80)};
     EXPECT_TRUE(PumpUntil([&] { return ShowsAt(picture, at); }));
-    SavePicture(Area(POINT{frame.at.x - 10, frame.at.y - 10}, 160, 100), "tooltip");
+    SavePicture(Area(POINT{frameAt.x - 10, frameAt.y - 10}, 160, 100),
+                std::string("tooltip-") + wlrig::KindName(GetParam()));
     // Off the button it goes at once.
-    ASSERT_TRUE(MovePointer(frame.at.x + 60, frame.at.y + 25));
+    ASSERT_TRUE(MovePointer(frameAt.x + 60, frameAt.y + 25));
     EXPECT_TRUE(PumpUntil([&] { return !::IsWindowVisible(tip) && !ShowsAt(picture, at); }));
 }
 
-TEST_F(WaylandDesktop, TheGripSizesTheFrameThroughTheCompositor) {
+TEST_P(WaylandDesktop, TheGripSizesTheFrameThroughTheCompositor) {
     tagSPRITEDETAIL grip = Detail(101, 4, 4, 94, 54);
     grip.dwAlignX = grip.dwAlignY = 3; // follows the right and bottom edges
     LoadSkin({EntryLayout::FromDib(101, "grip", Solid(4, 4, 0xC0C000))},
@@ -324,12 +319,12 @@ TEST_F(WaylandDesktop, TheGripSizesTheFrameThroughTheCompositor) {
     ASSERT_TRUE(sizing_->Create("Veneer sizing", WS_POPUP | WS_VISIBLE, rect, nullptr, 0));
     SizingFrame& f = *sizing_;
     const HWND hwnd = f.GetSafeHwnd();
-    Shown shown;
-    ASSERT_TRUE(FindShown(hwnd, 1, &shown));
+    POINT at{};
+    ASSERT_TRUE(Shown(hwnd, &at));
     f.log.clear();
     // From the grip, 40 right and 30 down: 140 x 90.
     ASSERT_TRUE(Drag(
-        hwnd, true, POINT{shown.at.x + 95, shown.at.y + 55}, POINT{shown.at.x + 135, shown.at.y + 85},
+        hwnd, true, POINT{at.x + 95, at.y + 55}, POINT{at.x + 135, at.y + 85},
         [&] { return f.width == 140 && f.height == 90; },
         [&] { return Has(f.log, "exit") && Has(f.log, "size 140,90"); }));
     CRect r;
@@ -337,15 +332,18 @@ TEST_F(WaylandDesktop, TheGripSizesTheFrameThroughTheCompositor) {
     EXPECT_EQ(r, CRect(100, 80, 240, 170));
     // The frame was built again at the new size: the grip followed the corner, the background
     // is the new size, and the compositor shows the library's picture where it was.
-    CRect at;
-    f.FindSprite(kGrip)->GetSpritePos(at);
-    EXPECT_EQ(at.TopLeft(), CPoint(134, 84));
+    CRect gripAt;
+    f.FindSprite(kGrip)->GetSpritePos(gripAt);
+    EXPECT_EQ(gripAt.TopLeft(), CPoint(134, 84));
     EXPECT_EQ(f.GetBackGroundDibOrgPtr()->GetWidth(), 140);
     const Expected picture = Expect(hwnd);
-    EXPECT_TRUE(PumpUntil([&] { return ShowsAt(picture, shown.at); }));
-    SavePicture(Area(POINT{shown.at.x - 10, shown.at.y - 10}, 160, 110), "sized");
+    EXPECT_TRUE(PumpUntil([&] { return ShowsAt(picture, at); }));
+    SavePicture(Area(POINT{at.x - 10, at.y - 10}, 160, 110),
+                std::string("sized-") + wlrig::KindName(GetParam()));
     EXPECT_GE(GetAsyncKeyState(VK_LBUTTON), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(On, WaylandDesktop, AllCompositors(), CompositorName);
 
 } // namespace
 } // namespace veneer::test

@@ -22,6 +22,8 @@
 namespace veneer::test {
 namespace {
 
+using namespace veneer::backend;
+
 constexpr WORD kButton = 7, kSlider = 8;
 // The frame's place in the library's coordinates, on both backends; it is 120 x 60. Where the
 // compositor shows it is the compositor's choice.
@@ -111,9 +113,6 @@ const std::vector<Script>& Scripts() {
           MoveTo(18, 17), kUp, MoveTo(24, 19), kDown, MoveTo(200, 100), kUp},
          {"move -40,120", "slider 5 at 0", "up 300,250", "slider 4 at 20", "command 7",
           "up 200,100"}},
-        {"the wheel",
-         {MoveTo(60, 20), kWheelUp, kWheelDown, kWheelDown},
-         {"wheel 120 at 160,100", "wheel -120 at 160,100"}},
     };
     return scripts;
 }
@@ -206,19 +205,16 @@ protected:
         return log;
     }
 
-    // The frame opened where the compositor leaves room for every script around it.
+    // The frame opened where the compositor leaves room for every script around it (weston
+    // places windows at random).
     Recorder* OpenWithRoom(POINT* at) {
-        wlrig::Picture p;
         for (int attempt = 0; attempt < 20; ++attempt) {
             Recorder& f = Open();
-            Shown shown;
-            if (!FindShown(f.GetSafeHwnd(), 1, &shown) || !compositor_->Screenshot(&p))
+            if (!Shown(f.GetSafeHwnd(), at))
                 return nullptr;
-            if (shown.at.x >= kReachLeft && shown.at.x + kReachRight < p.width &&
-                shown.at.y + kReachDown < p.height) {
-                *at = shown.at;
+            if (at->x >= kReachLeft && at->x + kReachRight < desktop_.width &&
+                at->y + kReachDown < desktop_.height)
                 return &f;
-            }
             frame_.reset();
         }
         return nullptr;
@@ -226,7 +222,7 @@ protected:
 
     std::vector<std::string> PlayCompositor(const Script& script) {
         // The pointer away from where any script starts, over no window.
-        EXPECT_TRUE(MovePointer(2, 2));
+        EXPECT_TRUE(MovePointer(Scaled(2), Scaled(2)));
         POINT at{};
         Recorder* f = OpenWithRoom(&at);
         EXPECT_NE(f, nullptr) << "the compositor left no room around the frame";
@@ -235,13 +231,12 @@ protected:
         f->log.clear();
         for (const Act& a : script.acts) {
             std::function<bool()> taken;
-            const int wheels = f->wheels;
             bool sent = false;
             switch (a.kind) {
             case Act::Move:
                 sent = MovePointer(at.x + a.x, at.y + a.y);
                 taken = [&] {
-                    return core::S().cursor.x == kX + a.x && core::S().cursor.y == kY + a.y;
+                    return winsys::S().cursor.x == kX + a.x && winsys::S().cursor.y == kY + a.y;
                 };
                 break;
             case Act::Down:
@@ -251,9 +246,8 @@ protected:
                 break;
             case Act::WheelUp:
             case Act::WheelDown:
-                sent = compositor_->PointerWheel(a.kind == Act::WheelUp ? 1 : -1);
-                taken = [&] { return f->wheels > wheels; };
-                break;
+                ADD_FAILURE() << "the rig has no wheel";
+                return {};
             }
             EXPECT_TRUE(sent);
             EXPECT_TRUE(PumpUntil(taken)) << script.name;
@@ -267,7 +261,7 @@ protected:
     std::unique_ptr<Recorder> frame_;
 };
 
-TEST_F(WaylandInputSequences, RealInputReachesTheFrameAsInjectedInputDoes) {
+TEST_P(WaylandInputSequences, RealInputReachesTheFrameAsInjectedInputDoes) {
     Load();
     std::vector<std::vector<std::string>> real;
     for (const Script& s : Scripts())
@@ -284,6 +278,8 @@ TEST_F(WaylandInputSequences, RealInputReachesTheFrameAsInjectedInputDoes) {
         EXPECT_EQ(real[i], injected);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(On, WaylandInputSequences, AllCompositors(), CompositorName);
 
 } // namespace
 } // namespace veneer::test

@@ -57,7 +57,27 @@ struct ChoiceCase {
     const char* err;             // what it says on stderr then
 };
 
-class WaylandBackendChoice : public WlTest, public ::testing::WithParamInterface<ChoiceCase> {};
+// On a weston with its XWayland, so that both displays can be named.
+class WaylandBackendChoice : public ::testing::TestWithParam<ChoiceCase> {
+protected:
+    static void SetUpTestSuite() {
+        compositor_ = wlrig::Compositor::Start(wlrig::Kind::Weston,
+                                               wlrig::Options{1024, 768, 1.0, true}, &why_)
+                          .release();
+    }
+    static void TearDownTestSuite() {
+        delete compositor_;
+        compositor_ = nullptr;
+    }
+    void SetUp() override {
+        if (!compositor_)
+            GTEST_SKIP() << "weston with XWayland cannot run here: " << why_;
+    }
+    static wlrig::Compositor* compositor_;
+    static std::string why_;
+};
+wlrig::Compositor* WaylandBackendChoice::compositor_ = nullptr;
+std::string WaylandBackendChoice::why_;
 
 TEST_P(WaylandBackendChoice, TheEnvironmentChoosesAndVeneerBackendForces) {
     const ChoiceCase& c = GetParam();
@@ -100,14 +120,14 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"X11Forced", "x11", true, true, "x11: screen 1024 x 768\n", nullptr},
         ChoiceCase{"WaylandForcedWithoutOne", "wayland", false, false, nullptr,
                    "veneer: cannot connect to the Wayland compositor \"no-such-compositor\"\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 // A program of its own, run in the background with its output read as it comes.
 class Program {
 public:
     Program(const std::string& path, const std::map<std::string, std::optional<std::string>>& env) {
-        int out[2], err[2];
-        if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
+        int outPipe[2], errPipe[2];
+        if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0)
             return;
         pid_ = fork();
         if (pid_ == 0) {
@@ -116,15 +136,15 @@ public:
                     setenv(name.c_str(), value->c_str(), 1);
                 else
                     unsetenv(name.c_str());
-            dup2(out[1], STDOUT_FILENO);
-            dup2(err[1], STDERR_FILENO);
+            dup2(outPipe[1], STDOUT_FILENO);
+            dup2(errPipe[1], STDERR_FILENO);
             execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
-        close(out[1]);
-        close(err[1]);
-        out_ = out[0];
-        err_ = err[0];
+        close(outPipe[1]);
+        close(errPipe[1]);
+        out_ = outPipe[0];
+        err_ = errPipe[0];
     }
     ~Program() {
         if (pid_ > 0 && !exited_) {
@@ -172,17 +192,13 @@ private:
     int status_ = -1;
 };
 
-class WaylandLostCompositor : public WlTest {
-protected:
-    void SetUp() override {}
-};
+class WaylandLostCompositor : public ::testing::TestWithParam<wlrig::Kind> {};
 
-TEST_F(WaylandLostCompositor, AProgramWhoseCompositorGoesEndsWithAMessageAndAFailure) {
+TEST_P(WaylandLostCompositor, AProgramWhoseCompositorGoesEndsWithAMessageAndAFailure) {
     std::string why;
-    auto own = wlrig::Compositor::Start(wlrig::Options{}, &why);
+    auto own = wlrig::Compositor::Start(GetParam(), wlrig::Options{}, &why);
     if (!own)
-        GTEST_SKIP() << "no compositor here: " << why;
-    compositor_ = own.get();
+        GTEST_SKIP() << wlrig::KindName(GetParam()) << " cannot run here: " << why;
     Program program(WAYLAND_CLIENT, {{"VENEER_BACKEND", std::nullopt},
                                      {"WAYLAND_DISPLAY", own->WaylandDisplay()},
                                      {"XDG_RUNTIME_DIR", own->RuntimeDir()},
@@ -207,6 +223,8 @@ TEST_F(WaylandLostCompositor, AProgramWhoseCompositorGoesEndsWithAMessageAndAFai
     EXPECT_EQ(status, EXIT_FAILURE);
     EXPECT_EQ(program.err, "veneer: the Wayland compositor closed the connection\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(On, WaylandLostCompositor, AllCompositors(), CompositorName);
 
 } // namespace
 } // namespace veneer::test

@@ -1,5 +1,6 @@
 #include "wltest.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -11,36 +12,11 @@
 #include "veneer/platform/winsys/window.h"
 
 namespace veneer::test {
-namespace {
 
-std::unique_ptr<wlrig::Compositor>& SuiteCompositor() {
-    static std::unique_ptr<wlrig::Compositor> compositor;
-    return compositor;
-}
+using namespace veneer::backend;
 
-std::string& WhyNot() {
-    static std::string why;
-    return why;
-}
-
-// Starts the compositor once for the whole program.
-class WlEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { SuiteCompositor() = wlrig::Compositor::Start(wlrig::Options{}, &WhyNot()); }
-    void TearDown() override {
-        SelectBackendByName("headless");
-        SuiteCompositor().reset();
-    }
-};
-
-} // namespace
-
-wlrig::Compositor* Suite() {
-    return SuiteCompositor().get();
-}
-
-const std::string& SuiteWhyNot() {
-    return WhyNot();
+std::string CompositorName(const ::testing::TestParamInfo<wlrig::Kind>& info) {
+    return wlrig::KindName(info.param);
 }
 
 bool PumpUntil(const std::function<bool()>& done, int limitMs) {
@@ -52,14 +28,18 @@ bool PumpUntil(const std::function<bool()>& done, int limitMs) {
         [] { CurrentBackend().WaitInput(10); }, limitMs);
 }
 
-void WlTest::Use(wlrig::Compositor* compositor, const std::string& whyNot) {
-    if (!compositor)
-        GTEST_SKIP() << "no compositor here: " << whyNot;
-    compositor_ = compositor;
+void WlTest::Start(const wlrig::Options& options) {
     // Chosen by name first: a backend already running stays on the compositor it opened on.
     ASSERT_TRUE(SelectBackendByName("headless"));
     ResetWindowSystem();
-    compositor->UseInThisProcess();
+    compositor_.reset();
+    std::string why;
+    compositor_ = wlrig::Compositor::Start(GetParam(), options, &why);
+    if (!compositor_)
+        GTEST_SKIP() << wlrig::KindName(GetParam()) << " cannot run here: " << why;
+    scale_ = options.scale;
+    ASSERT_TRUE(compositor_->Screenshot(&desktop_));
+    compositor_->UseInThisProcess();
     ASSERT_TRUE(SelectBackendByName("wayland"));
     ResetWindowSystem();
 }
@@ -68,6 +48,9 @@ void WlTest::TearDown() {
     ResetWindowSystem();
     app_.reset();
     SelectBackendByName("headless");
+    if (HasFailure() && compositor_)
+        std::fprintf(stderr, "--- the compositor's log ---\n%s\n", compositor_->Log().c_str());
+    compositor_.reset();
 }
 
 void WlTest::LoadSkin(const std::vector<EntryLayout>& globals,
@@ -79,62 +62,48 @@ void WlTest::LoadSkin(const std::vector<EntryLayout>& globals,
     ASSERT_EQ(app_->LoadApp(), 1);
 }
 
-Rows WlTest::CorePicture(HWND hwnd, int scale, std::vector<std::vector<bool>>* inside) {
+Expected WlTest::Expect(HWND hwnd) const {
     Surface s;
     ComposeWindow(hwnd, s);
     TopLevelInfo info{};
     DescribeTopLevel(hwnd, &info);
     HRGN shape = info.shape.empty() ? nullptr : CreateRegionFromRects(info.shape);
-    Rows rows(s.height * scale, std::vector<std::uint32_t>(s.width * scale));
-    inside->assign(s.height * scale, std::vector<bool>(s.width * scale));
-    for (int y = 0; y < s.height * scale; ++y)
-        for (int x = 0; x < s.width * scale; ++x) {
-            rows[y][x] = s.At(x / scale, y / scale);
-            (*inside)[y][x] = !shape || PtInRegion(shape, x / scale, y / scale);
+    const int w = Scaled(s.width), h = Scaled(s.height);
+    Expected e;
+    e.rows.assign(h, std::vector<std::uint32_t>(w));
+    e.inside.assign(h, std::vector<bool>(w));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int sx = std::min(s.width - 1, static_cast<int>(x / scale_));
+            const int sy = std::min(s.height - 1, static_cast<int>(y / scale_));
+            e.rows[y][x] = s.At(sx, sy);
+            e.inside[y][x] = !shape || PtInRegion(shape, sx, sy);
         }
     if (shape)
         DeleteObject(shape);
-    return rows;
+    return e;
 }
 
-bool WlTest::FindShown(HWND hwnd, int scale, Shown* shown, int limitMs) {
-    std::vector<std::vector<bool>> inside;
+bool WlTest::PlaceOf(HWND hwnd, POINT* at, int limitMs) {
+    char title[256] = {};
+    GetWindowTextA(hwnd, title, sizeof title);
     return PumpUntil(
         [&] {
-            const Rows want = CorePicture(hwnd, scale, &inside);
-            if (want.empty() || want[0].empty())
-                return false;
-            const int h = static_cast<int>(want.size()), w = static_cast<int>(want[0].size());
-            // A few points inside the region, spread over it, then every pixel.
-            std::vector<POINT> probes;
-            for (int y = 0; y < h; y += std::max(1, h / 5))
-                for (int x = 0; x < w; x += std::max(1, w / 5))
-                    if (inside[y][x])
-                        probes.push_back(POINT{x, y});
-            wlrig::Picture p;
-            if (probes.empty() || !compositor_->Screenshot(&p))
-                return false;
-            for (int top = 0; top + h <= p.height; ++top)
-                for (int left = 0; left + w <= p.width; ++left) {
-                    bool match = true;
-                    for (const POINT& q : probes)
-                        if (p.At(left + q.x, top + q.y) != want[q.y][q.x] &&
-                            !UnderPointer(left + q.x, top + q.y)) {
-                            match = false;
-                            break;
-                        }
-                    for (int y = 0; match && y < h; ++y)
-                        for (int x = 0; match && x < w; ++x)
-                            if (inside[y][x] && p.At(left + x, top + y) != want[y][x] &&
-                                !UnderPointer(left + x, top + y))
-                                match = false;
-                    if (match) {
-                        shown->at = POINT{left, top};
-                        shown->rows = Area(shown->at, w, h);
-                        return true;
-                    }
+            for (const wlrig::WindowInfo& w : compositor_->Windows())
+                if (w.title == title) {
+                    *at = POINT{Scaled(w.x), Scaled(w.y)};
+                    return true;
                 }
             return false;
+        },
+        limitMs);
+}
+
+bool WlTest::Shown(HWND hwnd, POINT* at, int limitMs) {
+    return PumpUntil(
+        [&] {
+            // The compositor may still be placing it.
+            return PlaceOf(hwnd, at, 0) && ShowsAt(Expect(hwnd), *at);
         },
         limitMs);
 }
@@ -152,34 +121,37 @@ Rows WlTest::Area(POINT at, int w, int h) {
     return rows;
 }
 
-bool WlTest::ShowsAt(const Rows& want, const std::vector<std::vector<bool>>& inside, POINT at) {
-    if (want.empty())
+bool WlTest::ShowsAt(const Expected& e, POINT at) {
+    if (e.rows.empty())
         return false;
-    const Rows now = Area(at, static_cast<int>(want[0].size()), static_cast<int>(want.size()));
-    if (now.size() != want.size())
+    const Rows now = Area(at, static_cast<int>(e.rows[0].size()), static_cast<int>(e.rows.size()));
+    if (now.size() != e.rows.size())
         return false;
-    for (size_t y = 0; y < want.size(); ++y)
-        for (size_t x = 0; x < want[y].size(); ++x)
-            if (inside[y][x] && now[y][x] != want[y][x] &&
-                !UnderPointer(at.x + static_cast<int>(x), at.y + static_cast<int>(y))) {
+    for (size_t y = 0; y < e.rows.size(); ++y)
+        for (size_t x = 0; x < e.rows[y].size(); ++x)
+            if (e.inside[y][x] && now[y][x] != e.rows[y][x] &&
+                !UnderPointer(at.x + static_cast<int>(x), at.y + static_cast<int>(y)))
                 return false;
-            }
     return true;
 }
 
 bool WlTest::MovePointer(int x, int y) {
     // A move to where the pointer is already is no move at all, and a window that appeared
     // under the pointer would hear of it only with the next one.
-    if (x == pointerX_ && y == pointerY_ && !compositor_->PointerMove(x + 1, y))
+    const int lx = static_cast<int>(std::lround(x / scale_)),
+              ly = static_cast<int>(std::lround(y / scale_));
+    if (x == pointerX_ && y == pointerY_ && !compositor_->PointerMove(lx + 1, ly))
         return false;
     pointerX_ = x;
     pointerY_ = y;
-    return compositor_->PointerMove(x, y);
+    return compositor_->PointerMove(lx, ly);
 }
 
 bool WlTest::UnderPointer(int x, int y) const {
-    // A theme's cursor of 32 pixels with its shadow, the hot spot anywhere in it.
-    return x >= pointerX_ - 36 && x < pointerX_ + 40 && y >= pointerY_ - 36 && y < pointerY_ + 40;
+    // A theme's cursor of 32 logical pixels with its shadow, the hot spot anywhere in it.
+    const int reach = Scaled(40);
+    return x >= pointerX_ - reach && x < pointerX_ + reach && y >= pointerY_ - reach &&
+           y < pointerY_ + reach;
 }
 
 CDibEdit Gradient(int w, int h) {
@@ -204,7 +176,7 @@ void SavePicture(const Rows& rows, const std::string& name) {
     for (int y = 0; y < s.height; ++y)
         for (int x = 0; x < s.width; ++x)
             s.Row(y)[x] = rows[y][x];
-    WriteBytes(path, headless::EncodePng(s));
+    WriteBytes(path, veneer::backend::headless::EncodePng(s));
 }
 
 } // namespace veneer::test
@@ -213,6 +185,5 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     // Until a test names its backend, the headless one, whatever display the environment names.
     veneer::headless::Reset();
-    ::testing::AddGlobalTestEnvironment(new veneer::test::WlEnvironment);
     return RUN_ALL_TESTS();
 }

@@ -8,6 +8,7 @@
 
 #include "tests/support/bmpbuilder.h"
 #include "tests/support/designbuilder.h"
+#include "tests/support/picture.h"
 #include "tests/support/skinbuilder.h"
 #include "tests/support/tempdir.h"
 #include "veneer/platform/base/resource.h"
@@ -19,12 +20,11 @@
 #include "veneer/window/gmwerapp.h"
 #include "veneer/window/gmwerframe.h"
 #include "veneer/window/rtooltip.h"
-#include "windowtest.h"
+#include "window_fixtures.h"
 
 namespace veneer::test {
 namespace {
 
-using Rows = std::vector<std::vector<std::uint32_t>>;
 constexpr std::uint32_t kKey = 0xFF00FF;
 
 class SkinApp : public CGMWERApp {
@@ -36,7 +36,7 @@ public:
 
 class Frame : public CGMWERFrame {
 public:
-    explicit Frame(unsigned short design) : design(design) {}
+    explicit Frame(unsigned short id) : design(id) {}
     unsigned short design;
     unsigned short GetDesignID() override { return design; }
     std::vector<UINT> commands;
@@ -47,10 +47,6 @@ public:
     using CGMWERFrame::m_SpriteList;
     using CGMWERFrame::RefreshVmkFrame;
 };
-
-CDibEdit Solid(int w, int h, std::uint32_t rgb) {
-    return DibFromRows(24, Rows(h, std::vector<std::uint32_t>(w, rgb)));
-}
 
 // A picture with every pixel different, and a key-coloured top-left pixel and diagonal.
 CDibEdit Keyed(int w, int h, std::uint32_t seed) {
@@ -67,15 +63,6 @@ CDibEdit Gradient(int w, int h) {
         for (int x = 0; x < w; ++x)
             rows[y][x] = (x * 2) << 16 | (y * 3) << 8 | 0x80;
     return DibFromRows(24, rows);
-}
-
-Rows ScreenArea(int x, int y, int w, int h) {
-    const Surface screen = headless::Screenshot();
-    Rows rows(h, std::vector<std::uint32_t>(w));
-    for (int j = 0; j < h; ++j)
-        for (int i = 0; i < w; ++i)
-            rows[j][i] = screen.At(x + i, y + j);
-    return rows;
 }
 
 ControlLayout Control(DWORD kind, WORD id, const std::vector<BYTE>& record) {

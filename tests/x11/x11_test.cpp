@@ -138,12 +138,12 @@ TEST_F(X11Test, RealClicksReachTheButton) {
 }
 
 TEST_F(X11Test, AtScaleTwoEverySkinPixelIsASquare) {
-    SelectBackendByName("headless");
+    backend::SelectBackendByName("headless");
     setenv("VENEER_SCALE", "2", 1);
-    const bool selected = SelectBackendByName("x11");
+    const bool selected = backend::SelectBackendByName("x11");
     unsetenv("VENEER_SCALE");
     ASSERT_TRUE(selected);
-    ResetWindowSystem();
+    backend::ResetWindowSystem();
     Frame& f = Open(20, 20);
     const Rows server = ServerPicture(f, 2);
     EXPECT_EQ(server, CorePicture(f, 2, server));
@@ -156,7 +156,7 @@ TEST_F(X11Test, AtScaleTwoEverySkinPixelIsASquare) {
 TEST_F(X11Test, TheCloseRequestClosesTheWindow) {
     Frame& f = Open(200, 200);
     const HWND hwnd = f.GetSafeHwnd();
-    InputCloseRequest(hwnd);
+    backend::InputCloseRequest(hwnd);
     EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(hwnd); }));
 }
 

@@ -350,14 +350,20 @@ bool ReadSkinFile(const char* path, Skin& skin, std::vector<DesignNote>& notes) 
             return false;
         }
         veneer::ChunkReadFailure failure;
-        if (file.GetPosition() < file.GetLength() &&
-            (!format.ParseInfo(&skin.info, &failure) || failure.failed)) {
+        skin.hasInfo = file.GetPosition() < file.GetLength();
+        if (!skin.hasInfo) {
+            skin.hasDesignGroup = false;
+            return true;
+        }
+        if (!format.ParseInfo(&skin.info, &failure) || failure.failed) {
             notes.push_back(
                 {"info chunk", failure.field, failure.failed ? failure.reason : "missing", true});
             return false;
         }
         veneer::ChunkReadFailure globals;
+        const ULONGLONG before = file.GetPosition();
         format.ParseGlobalBMP(skin.globals, &globals);
+        skin.hasGlobalGroup = file.GetPosition() != before;
         if (globals.failed) {
             notes.push_back({"global bitmap group", globals.field, globals.reason, true});
             return false;

@@ -225,6 +225,25 @@ private:
     std::ostringstream out_;
 };
 
+// skin.toml, written whole or not at all.
+bool WriteToml(const fs::path& dir, const std::string& text, std::string& why) {
+    const fs::path toml = dir / "skin.toml";
+    try {
+        veneer::CAtomicFile file;
+        CFileException error;
+        if (!file.Open(toml.string().c_str(), CFile::modeCreate | CFile::modeWrite, &error)) {
+            why = toml.string() + ": cannot be written: " + WriteFailure(error);
+            return false;
+        }
+        file.Write(text.data(), static_cast<UINT>(text.size()));
+        file.Commit();
+    } catch (const CFileException& x) {
+        why = toml.string() + ": cannot be written: " + WriteFailure(x);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool WriteSource(Skin& skin, const std::string& dirName, std::string& why) {
@@ -239,6 +258,19 @@ bool WriteSource(Skin& skin, const std::string& dirName, std::string& why) {
     auto& out = e.Out();
     const CVMKInfo& i = skin.info;
     out << "# A skin's source form: compile it with `veneer-skin compile skin.toml -o FILE`.\n";
+    // Only a file whose chunks differ from what compile writes by itself says which it has.
+    const bool emptyGlobals = skin.hasGlobalGroup && !skin.globals.GetCount();
+    if (!skin.hasInfo || emptyGlobals || !skin.hasDesignGroup) {
+        out << "[chunks]\n";
+        if (!skin.hasInfo)
+            out << "info = false\n";
+        else if (emptyGlobals)
+            out << "global_bitmaps = true\n";
+        if (skin.hasInfo && !skin.hasDesignGroup)
+            out << "design_group = false\n";
+        if (!skin.hasInfo)
+            return WriteToml(dir, out.str(), why);
+    }
     out << "[info]\n";
     out << "version = [" << i.GetMajorVersion() << ", " << i.GetMinorVersion() << ", "
         << i.GetBuildVersion() << "]\n";
@@ -272,22 +304,7 @@ bool WriteSource(Skin& skin, const std::string& dirName, std::string& why) {
             for (const Control& c : *d.controls)
                 e.Control(c);
     }
-    const std::string text = out.str();
-    const fs::path toml = dir / "skin.toml";
-    try {
-        veneer::CAtomicFile file;
-        CFileException error;
-        if (!file.Open(toml.string().c_str(), CFile::modeCreate | CFile::modeWrite, &error)) {
-            why = toml.string() + ": cannot be written: " + WriteFailure(error);
-            return false;
-        }
-        file.Write(text.data(), static_cast<UINT>(text.size()));
-        file.Commit();
-    } catch (const CFileException& x) {
-        why = toml.string() + ": cannot be written: " + WriteFailure(x);
-        return false;
-    }
-    return true;
+    return WriteToml(dir, out.str(), why);
 }
 
 } // namespace veneerskin

@@ -43,6 +43,11 @@ struct Skin {
     CVMKInfo info;
     CDibEditList globals;
     std::vector<std::unique_ptr<Design>> designs;
+    // Which chunks follow the header. A file may end after any whole chunk, and a group may
+    // be there with nothing in it; the compiler writes what these say, so that a file read
+    // comes back with the chunks it had.
+    bool hasInfo = true;
+    bool hasGlobalGroup = false; // also when empty; a group with bitmaps is always written
     bool hasDesignGroup = true;
 };
 

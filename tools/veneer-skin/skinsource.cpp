@@ -6,6 +6,7 @@
 #include <toml++/toml.h>
 
 #include <filesystem>
+#include <optional>
 #include <set>
 
 #include "images.h"
@@ -211,6 +212,7 @@ struct Context {
     std::string file;
     fs::path dir;
     std::vector<SourceError>& errors;
+    std::vector<std::string>* pictures;
 };
 
 void ReadBitmaps(const toml::node* node, const std::string& owner, Context& cx,
@@ -250,13 +252,25 @@ void ReadBitmaps(const toml::node* node, const std::string& owner, Context& cx,
         } else if (depth.bits == 16) {
             depth.layout = DIBFMT_RGB555;
         }
+        // The colour a picture's transparent pixels take (a PNG's alpha below 128).
+        std::optional<std::uint32_t> key;
+        if (const toml::node* k = f.Get("key")) {
+            const std::string text = k->is_string() ? k->as_string()->get() : "";
+            if (text.size() == 7 && text[0] == '#' &&
+                text.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos)
+                key = static_cast<std::uint32_t>(std::stoul(text.substr(1), nullptr, 16));
+            else
+                f.Error("key", "must be a colour \"#RRGGBB\"", k);
+        }
         f.Unknown();
         if (file.empty())
             continue;
         auto* n = new CDibEditNode;
         std::string why;
         const fs::path path = cx.dir / file;
-        if (!LoadPicture(path.string(), depth, *n, why)) {
+        if (cx.pictures)
+            cx.pictures->push_back(path.string());
+        if (!LoadPicture(path.string(), depth, *n, why, key ? &*key : nullptr)) {
             f.Error("file", file + ": " + why, f.Get("file"));
             delete n;
             continue;
@@ -571,7 +585,8 @@ void ReadDesign(const toml::table& t, Context& cx, Design& d) {
 
 } // namespace
 
-bool ReadSource(const std::string& path, Skin& skin, std::vector<SourceError>& errors) {
+bool ReadSource(const std::string& path, Skin& skin, std::vector<SourceError>& errors,
+                std::vector<std::string>* pictures) {
     toml::table root;
     try {
         root = toml::parse_file(path);
@@ -580,8 +595,16 @@ bool ReadSource(const std::string& path, Skin& skin, std::vector<SourceError>& e
             {path, static_cast<int>(e.source().begin.line), "", "", std::string(e.description())});
         return false;
     }
-    Context cx{path, fs::path(path).parent_path(), errors};
+    Context cx{path, fs::path(path).parent_path(), errors, pictures};
     Fields top(root, "", path, errors);
+    // Which chunks the file has where it is not what the compiler writes by itself: checked
+    // against the rest of the source once that is read.
+    const toml::table* chunks = nullptr;
+    if (const toml::node* c = top.Get("chunks")) {
+        chunks = c->as_table();
+        if (!chunks)
+            top.Error("chunks", "must be a table ([chunks])", c);
+    }
     if (const toml::node* info = top.Get("info")) {
         if (const toml::table* t = info->as_table()) {
             Fields f(*t, "info", path, errors);
@@ -606,6 +629,25 @@ bool ReadSource(const std::string& path, Skin& skin, std::vector<SourceError>& e
                 }
             }
         }
+    }
+    if (chunks) {
+        Fields f(*chunks, "chunks", path, errors);
+        skin.hasInfo = f.Bool("info", true);
+        skin.hasGlobalGroup = f.Bool("global_bitmaps", skin.globals.GetCount() > 0);
+        skin.hasDesignGroup = f.Bool("design_group", skin.hasInfo);
+        if (!skin.hasInfo &&
+            (root.contains("info") || root.contains("bitmap") || root.contains("design") ||
+             skin.hasGlobalGroup || skin.hasDesignGroup))
+            f.Error("info",
+                    "a file without its info chunk ends after its header: it has no [info], "
+                    "bitmaps, designs or groups",
+                    f.Get("info"));
+        else if (!skin.hasGlobalGroup && skin.globals.GetCount())
+            f.Error("global_bitmaps", "is false, yet the source has global bitmaps",
+                    f.Get("global_bitmaps"));
+        else if (!skin.hasDesignGroup && !skin.designs.empty())
+            f.Error("design_group", "is false, yet the source has designs", f.Get("design_group"));
+        f.Unknown();
     }
     top.Unknown();
     return errors.empty();

@@ -13,7 +13,7 @@
 #include "veneer/bitmap/internal/simd_sse2.h"
 #endif
 
-namespace veneer::combine {
+namespace veneer::bitmap::combine {
 
 namespace {
 
@@ -108,8 +108,6 @@ struct Sse2Keyed24 {
         plain.Row(out + i * 3, under + i * 3, src + i * 3, pixels - i);
     }
 };
-
-#define VENEER_AVX2 __attribute__((target("avx2")))
 
 template <int Bpp>
 struct Avx2Keyed {
@@ -243,8 +241,6 @@ VENEER_AVX2 void AreaOfAvx2(const Rows& a, Key key) {
         k.Row(out, under, src, a.pixels);
 }
 
-#undef VENEER_AVX2
-
 #endif // __x86_64__
 
 constexpr Kernels kPlain = {.bpp1 = PlainArea<1>, .bpp2 = PlainArea<2>, .bpp3 = PlainArea<3>};
@@ -261,6 +257,6 @@ constexpr Kernels kSse2 = {}, kAvx2 = {};
 
 } // namespace
 
-constexpr simd::Table<Kernels> kKernels{kPlain, kSse2, kAvx2};
+constexpr base::simd::Table<Kernels> kKernels{kPlain, kSse2, kAvx2};
 
-} // namespace veneer::combine
+} // namespace veneer::bitmap::combine

@@ -121,9 +121,9 @@ DWORD CDibEditList::ReadRefreshedNodes(CFile& file, DWORD tag) {
             fresh->RefreshEntry(file, nullptr);
         } else {
             file.Seek(-static_cast<LONGLONG>(sizeof id), CFile::current);
-            std::unique_ptr<CDibEditNode> node(new (std::nothrow) CDibEditNode);
-            if (node && node->ReadEntry(file, nullptr))
-                added.AppendNode(node.release());
+            std::unique_ptr<CDibEditNode> entry(new (std::nothrow) CDibEditNode);
+            if (entry && entry->ReadEntry(file, nullptr))
+                added.AppendNode(entry.release());
         }
         ++handled;
     }

@@ -11,10 +11,10 @@
 #include <cstring>
 #include <type_traits>
 
-#include "veneer/bitmap/internal/simd_dispatch.h"
+#include "veneer/platform/base/internal/simd_dispatch.h"
 #include "veneer/platform/base/types.h"
 
-namespace veneer::combine {
+namespace veneer::bitmap::combine {
 
 // The key colour in the source pixels' own form: the colour-table index (8 bits), the 16-bit
 // word, or B | G << 8 | R << 16 (24 bits).
@@ -256,15 +256,15 @@ void PlainArea(const Rows& a, Key key) {
 
 // One kernel per pixel size, as the workers of each depth use them.
 struct Kernels {
-    simd::Kernel<Area> bpp1 = {};
-    simd::Kernel<Area> bpp2 = {};
-    simd::Kernel<Area> bpp3 = {};
+    base::simd::Kernel<Area> bpp1 = {};
+    base::simd::Kernel<Area> bpp2 = {};
+    base::simd::Kernel<Area> bpp3 = {};
     static constexpr auto kEntries = std::tuple{&Kernels::bpp1, &Kernels::bpp2, &Kernels::bpp3};
 
     Area* For(int bpp) const { return bpp == 1 ? bpp1.fn : bpp == 2 ? bpp2.fn : bpp3.fn; }
 };
 
 // The plain level is PlainArea; the SIMD levels are defined beside their kernels.
-extern const simd::Table<Kernels> kKernels;
+extern const base::simd::Table<Kernels> kKernels;
 
-} // namespace veneer::combine
+} // namespace veneer::bitmap::combine

@@ -2,7 +2,7 @@
 // program takes by itself when the environment names their display, in that order.
 #include "veneer/platform/backend/internal/backend.h"
 
-namespace veneer {
+namespace veneer::backend {
 
 extern const Backend kHeadlessBackend;
 #ifdef VENEER_HAVE_X11
@@ -24,4 +24,4 @@ extern const Backend* const kBackends[] = {
 };
 extern const std::size_t kBackendCount = sizeof(kBackends) / sizeof(kBackends[0]);
 
-} // namespace veneer
+} // namespace veneer::backend

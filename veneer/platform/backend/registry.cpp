@@ -13,7 +13,7 @@
 #include "veneer/platform/backend/backendname.h"
 #include "veneer/platform/backend/internal/backend.h"
 
-namespace veneer {
+namespace veneer::backend {
 
 // The backends this build has, the default first and then the environment's choices in
 // order; filled in backends.cpp.
@@ -91,14 +91,18 @@ bool SelectBackendByName(const char* name) {
     return true;
 }
 
-const char* BackendName() {
-    return CurrentBackend().name;
-}
-
 int PresentationScale() {
     const Backend& backend = CurrentBackend();
     const int scale = backend.Scale ? backend.Scale() : 1;
     return scale >= 1 && scale <= 3 ? scale : 1;
+}
+
+} // namespace veneer::backend
+
+namespace veneer {
+
+const char* BackendName() {
+    return backend::CurrentBackend().name;
 }
 
 } // namespace veneer

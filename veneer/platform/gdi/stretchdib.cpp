@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "veneer/platform/base/cpufeatures.h"
+#include "veneer/platform/base/internal/simd_dispatch.h"
 #include "veneer/platform/gdi/internal/dibformat.h"
 #include "veneer/platform/gdi/internal/gdiimpl.h"
 
@@ -12,7 +12,7 @@
 #include <immintrin.h>
 #endif
 
-namespace veneer {
+namespace veneer::gdi {
 namespace {
 
 // The colour table as surface pixels: RGBQUADs, or indexes into the DC's palette.
@@ -94,7 +94,7 @@ void ConvertRun24Words(const BYTE* p, int n, std::uint32_t* out) {
 // Eight pixels per step: one 32-byte load, its dwords 3..6 moved to the upper lane, each
 // pixel's three bytes spread into a 32-bit lane with a zero top byte. The load reaches 8 bytes
 // into the pixels after the eight, so a step is taken only while 3 more pixels follow.
-__attribute__((target("avx2"))) void ConvertRun24Avx2(const BYTE* p, int n, std::uint32_t* out) {
+VENEER_AVX2 void ConvertRun24Avx2(const BYTE* p, int n, std::uint32_t* out) {
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 3, 4, 5, 6);
     const __m256i spread = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1, 0,
                                             1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
@@ -108,14 +108,19 @@ __attribute__((target("avx2"))) void ConvertRun24Avx2(const BYTE* p, int n, std:
 }
 #endif
 
-void ConvertRun24(const BYTE* row, int x0, int n, std::uint32_t* out) {
-    const BYTE* p = row + 3 * static_cast<std::size_t>(x0);
+// The unscaled 24-bit run's kernels; SSE2 has none of its own.
+struct Run24Kernels {
+    base::simd::Kernel<void(const BYTE* p, int n, std::uint32_t* out)> run = {};
+    static constexpr auto kEntries = std::tuple{&Run24Kernels::run};
+};
+
+constexpr Run24Kernels kRun24Plain = {.run = ConvertRun24Words};
 #if defined(__x86_64__)
-    if (ActiveSimdLevel() >= SimdLevel::Avx2)
-        return ConvertRun24Avx2(p, n, out);
+constexpr Run24Kernels kRun24Avx2 = {.run = ConvertRun24Avx2};
+#else
+constexpr Run24Kernels kRun24Avx2 = {};
 #endif
-    ConvertRun24Words(p, n, out);
-}
+constexpr base::simd::Table<Run24Kernels> kRun24{kRun24Plain, {}, kRun24Avx2};
 
 RowConverter ConverterFor(int bitCount) {
     switch (bitCount) {
@@ -151,25 +156,25 @@ std::int64_t SourceOffset(std::int64_t i, std::int64_t dest, std::int64_t src, b
 }
 
 } // namespace
-} // namespace veneer
+} // namespace veneer::gdi
 
 int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc,
                   int srcWidth, int srcHeight, const void* bits, const BITMAPINFO* bmi, UINT usage,
                   DWORD rop) {
-    HDC__* d = veneer::LookupDC(dc);
-    veneer::DibFormat f;
+    HDC__* d = veneer::gdi::LookupDC(dc);
+    veneer::gdi::DibFormat f;
     if (!d || !bits || !bmi || rop != SRCCOPY ||
         (usage != DIB_RGB_COLORS && usage != DIB_PAL_COLORS) || !f.Parse(bmi->bmiHeader))
         return 0;
     f.ReadMasks(bmi);
-    veneer::LoadTable(f, bmi, usage, *d);
+    veneer::gdi::LoadTable(f, bmi, usage, *d);
 
     std::int64_t dx = xDest, dy = yDest, dw = destWidth, dh = destHeight;
     std::int64_t sx = xSrc, sy = ySrc, sw = srcWidth, sh = srcHeight;
     if (dw == 0 || dh == 0 || sw == 0 || sh == 0)
         return 0;
-    const bool mirrorX = veneer::Normalize(dx, dw) != veneer::Normalize(sx, sw);
-    const bool mirrorY = veneer::Normalize(dy, dh) != veneer::Normalize(sy, sh);
+    const bool mirrorX = veneer::gdi::Normalize(dx, dw) != veneer::gdi::Normalize(sx, sw);
+    const bool mirrorY = veneer::gdi::Normalize(dy, dh) != veneer::gdi::Normalize(sy, sh);
     dx += d->origin.x;
     dy += d->origin.y;
 
@@ -187,31 +192,34 @@ int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, i
                        sx + (right - dx) <= f.width;
     std::vector<int> xs(static_cast<std::size_t>(right - left));
     for (std::int64_t x = left; x < right; ++x) {
-        const std::int64_t s = sx + veneer::SourceOffset(x - dx, dw, sw, mirrorX);
+        const std::int64_t s = sx + veneer::gdi::SourceOffset(x - dx, dw, sw, mirrorX);
         xs[static_cast<std::size_t>(x - left)] = s >= 0 && s < f.width ? static_cast<int>(s) : -1;
     }
 
-    const veneer::RowConverter convert = veneer::ConverterFor(f.bitCount);
+    const veneer::gdi::RowConverter convert = veneer::gdi::ConverterFor(f.bitCount);
+    const auto& run24Kernels = veneer::gdi::kRun24.Active();
     const BYTE* base = static_cast<const BYTE*>(bits);
     const RECT area{static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(right),
                     static_cast<LONG>(bottom)};
-    veneer::ForEachClipped(*d, area, [&](const RECT& piece) {
+    veneer::gdi::ForEachClipped(*d, area, [&](const RECT& piece) {
         for (LONG y = piece.top; y < piece.bottom; ++y) {
             // The source rectangle's top shows the highest line of a bottom-up DIB.
-            const std::int64_t v = veneer::SourceOffset(y - dy, dh, sh, mirrorY);
+            const std::int64_t v = veneer::gdi::SourceOffset(y - dy, dh, sh, mirrorY);
             const std::int64_t line = f.topDown ? sy + v : sy + sh - 1 - v;
             if (line < 0 || line >= f.height)
                 continue;
             // Storage rows run in line order either way.
             const BYTE* row = base + static_cast<std::uint64_t>(line) * f.stride;
-            if (run24)
-                veneer::ConvertRun24(row, xs[static_cast<std::size_t>(piece.left - left)],
-                                     piece.right - piece.left, d->surface->Row(y) + piece.left);
-            else
+            if (run24) {
+                const int x0 = xs[static_cast<std::size_t>(piece.left - left)];
+                run24Kernels.run(row + 3 * static_cast<std::size_t>(x0), piece.right - piece.left,
+                                 d->surface->Row(y) + piece.left);
+            } else {
                 convert(f, row, xs.data() + (piece.left - left), piece.right - piece.left,
                         d->surface->Row(y) + piece.left);
+            }
         }
     });
-    veneer::QuantizeArea(*d, area);
+    veneer::gdi::QuantizeArea(*d, area);
     return static_cast<int>(lines);
 }

@@ -5,7 +5,7 @@
 #include "veneer/platform/backend/internal/entry.h"
 #include "veneer/platform/winsys/internal/wndcore.h"
 
-namespace veneer::core {
+namespace veneer::winsys {
 namespace {
 
 std::deque<MSG>& Ready() {
@@ -286,11 +286,11 @@ void ResetInput() {
     s.moving = nullptr;
 }
 
-} // namespace veneer::core
+} // namespace veneer::winsys
 
-using namespace veneer::core;
+using namespace veneer::winsys;
 
-namespace veneer {
+namespace veneer::backend {
 
 void InputMouseMove(int x, int y) {
     State& s = S();
@@ -354,7 +354,7 @@ void InputCloseRequest(HWND topLevel) {
         PostMessageA(topLevel, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
-} // namespace veneer
+} // namespace veneer::backend
 
 SHORT GetKeyState(int vk) {
     const BYTE k = S().keys[static_cast<UINT>(vk) & 0xFF];
@@ -376,7 +376,7 @@ BOOL GetCursorPos(LPPOINT point) {
 }
 
 BOOL SetCursorPos(int x, int y) {
-    veneer::InputMouseMove(x, y);
+    veneer::backend::InputMouseMove(x, y);
     return TRUE;
 }
 

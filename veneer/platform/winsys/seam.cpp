@@ -5,7 +5,11 @@
 #include "veneer/platform/backend/internal/backend.h"
 #include "veneer/platform/winsys/internal/wndcore.h"
 
-namespace veneer::core {
+namespace veneer::winsys {
+
+using backend::Backend;
+using backend::CurrentBackend;
+
 namespace {
 
 // Calls the backend's operation when it has one.
@@ -173,4 +177,4 @@ void FlushDrawn() {
         }
 }
 
-} // namespace veneer::core
+} // namespace veneer::winsys

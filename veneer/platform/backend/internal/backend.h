@@ -17,11 +17,11 @@
 // picture, and a change to one reaches the backend as a Present of the area it touched.
 #pragma once
 
+#include "veneer/platform/backend/internal/entry.h"
 #include "veneer/platform/base/geometry.h"
 #include "veneer/platform/base/types.h"
-#include "veneer/platform/backend/internal/entry.h"
 
-namespace veneer {
+namespace veneer::backend {
 
 struct Backend {
     const char* name = nullptr;
@@ -108,4 +108,4 @@ bool SelectBackendByName(const char* name);
 // The current backend's scale, 1 when it has none or gives one outside 1 to 3.
 int PresentationScale();
 
-} // namespace veneer
+} // namespace veneer::backend

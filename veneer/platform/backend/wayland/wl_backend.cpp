@@ -29,7 +29,7 @@
 #include "xdg-output-unstable-v1-client.h"
 #include "xdg-shell-client.h"
 
-namespace veneer::wl {
+namespace veneer::backend::wl {
 
 Connection& C() {
     static Connection connection;
@@ -460,9 +460,9 @@ void SetPreferredFractional(int scale120) {
         ScaleChanged();
 }
 
-} // namespace veneer::wl
+} // namespace veneer::backend::wl
 
-namespace veneer {
+namespace veneer::backend {
 
 extern const Backend kWaylandBackend = {
     .name = "wayland",
@@ -492,4 +492,4 @@ extern const Backend kWaylandBackend = {
     .CancelMoveSize = wl::CancelMoveSize,
 };
 
-} // namespace veneer
+} // namespace veneer::backend

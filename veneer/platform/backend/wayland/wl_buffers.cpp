@@ -20,7 +20,7 @@
 #include "veneer/platform/backend/internal/backend.h"
 #include "veneer/platform/backend/wayland/internal/wayland.h"
 
-namespace veneer::wl {
+namespace veneer::backend::wl {
 namespace {
 
 constexpr std::uint32_t kOpaque = 0xFF000000u;
@@ -332,4 +332,4 @@ void Draw(WlWin& w) {
     Flush();
 }
 
-} // namespace veneer::wl
+} // namespace veneer::backend::wl

@@ -13,7 +13,7 @@
 #include "veneer/platform/backend/wayland/internal/wayland.h"
 #include "veneer/platform/winsys/window.h"
 
-namespace veneer::wl {
+namespace veneer::backend::wl {
 namespace {
 
 struct ThemeShape {
@@ -132,4 +132,4 @@ void FreeCursors() {
     c.cursorThemeScale = 0;
 }
 
-} // namespace veneer::wl
+} // namespace veneer::backend::wl

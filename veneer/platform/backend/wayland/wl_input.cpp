@@ -18,7 +18,7 @@
 #include "veneer/platform/backend/wayland/internal/wayland.h"
 #include "veneer/platform/winsys/messages.h"
 
-namespace veneer::wl {
+namespace veneer::backend::wl {
 namespace {
 
 // What a wheel notch is worth in axis units when the compositor gives no discrete steps (a
@@ -234,4 +234,4 @@ bool WaitInput(DWORD timeoutMs) {
     return true;
 }
 
-} // namespace veneer::wl
+} // namespace veneer::backend::wl

@@ -15,7 +15,7 @@
 #include "veneer/platform/winsys/messages.h"
 #include "veneer/platform/winsys/window.h"
 
-namespace veneer::wl {
+namespace veneer::backend::wl {
 namespace {
 
 // The virtual key of a key symbol; 0 for keys the library has no code for.
@@ -251,4 +251,4 @@ void FireRepeats() {
     }
 }
 
-} // namespace veneer::wl
+} // namespace veneer::backend::wl

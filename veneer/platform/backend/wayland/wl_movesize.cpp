@@ -20,7 +20,7 @@
 #include "veneer/platform/winsys/sizing.h"
 #include "xdg-shell-client.h"
 
-namespace veneer::wl {
+namespace veneer::backend::wl {
 namespace {
 
 // xdg_toplevel's edge for each WMSZ_* edge (0: a move).
@@ -159,4 +159,4 @@ void Configured(WlWin& w) {
     Flush();
 }
 
-} // namespace veneer::wl
+} // namespace veneer::backend::wl

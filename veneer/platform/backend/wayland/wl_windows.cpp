@@ -23,7 +23,7 @@
 #include "xdg-decoration-unstable-v1-client.h"
 #include "xdg-shell-client.h"
 
-namespace veneer::wl {
+namespace veneer::backend::wl {
 namespace {
 
 LONG Width(const RECT& r) {
@@ -469,4 +469,4 @@ void TitleChanged(HWND hwnd, const char* title) {
 void Activated(HWND) {}
 void CaptureChanged(HWND) {}
 
-} // namespace veneer::wl
+} // namespace veneer::backend::wl

@@ -14,7 +14,7 @@
 #include "veneer/platform/backend/x11/internal/x11.h"
 #include "veneer/platform/winsys/window.h"
 
-namespace veneer::x11 {
+namespace veneer::backend::x11 {
 
 Connection& X() {
     static Connection connection;
@@ -184,9 +184,9 @@ RECT WorkArea() {
 
 } // namespace
 
-} // namespace veneer::x11
+} // namespace veneer::backend::x11
 
-namespace veneer {
+namespace veneer::backend {
 
 extern const Backend kX11Backend = {
     .name = "x11",
@@ -215,4 +215,4 @@ extern const Backend kX11Backend = {
     .CancelMoveSize = x11::CancelMoveSize,
 };
 
-} // namespace veneer
+} // namespace veneer::backend

@@ -14,7 +14,7 @@
 #include "veneer/platform/backend/x11/internal/x11.h"
 #include "veneer/platform/winsys/messages.h"
 
-namespace veneer::x11 {
+namespace veneer::backend::x11 {
 namespace {
 
 constexpr DWORD kDragCheckMs = 50;
@@ -292,4 +292,4 @@ bool WaitInput(DWORD timeoutMs) {
     return true;
 }
 
-} // namespace veneer::x11
+} // namespace veneer::backend::x11

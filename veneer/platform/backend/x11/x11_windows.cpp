@@ -18,7 +18,7 @@
 #include "veneer/platform/backend/x11/internal/x11.h"
 #include "veneer/platform/winsys/window.h"
 
-namespace veneer::x11 {
+namespace veneer::backend::x11 {
 namespace {
 
 void FreeImage(Image& img) {
@@ -460,4 +460,4 @@ void CaptureChanged(HWND hwnd) {
     XFlush(c.dpy);
 }
 
-} // namespace veneer::x11
+} // namespace veneer::backend::x11

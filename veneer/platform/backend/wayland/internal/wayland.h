@@ -45,7 +45,7 @@ struct xkb_context;
 struct xkb_keymap;
 struct xkb_state;
 
-namespace veneer::wl {
+namespace veneer::backend::wl {
 
 // Scales are kept in 120ths, as the fractional-scale protocol gives them, so that every
 // conversion is exact integer arithmetic.
@@ -284,4 +284,4 @@ bool DragPointerEvent(bool release);
 // The compositor configured a toplevel: the size it gives reaches the core.
 void Configured(WlWin& w);
 
-} // namespace veneer::wl
+} // namespace veneer::backend::wl
