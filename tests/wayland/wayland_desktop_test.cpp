@@ -248,6 +248,9 @@ TEST_P(WaylandDesktop, AnOwnedWindowTravelsWithItsOwnerAndMovesAloneWhenDragged)
 
     // The owned window dragged alone, 30 right and 20 down: it moves, by the library's own
     // loop, relative to its owner, which stays.
+    if (GetParam() == wlrig::Kind::Sway)
+        GTEST_SKIP() << "sway sends pointer input to a window only inside its window geometry, "
+                        "and an owned window beside its owner is outside the owner's";
     const POINT ownedAt{ownerTo.x + 100, ownerTo.y + 10};
     const POINT ownedTo{ownedAt.x + 30, ownedAt.y + 20};
     owned.log.clear();
