@@ -14,7 +14,9 @@
 #include "veneer/resfile/chunktags.h"
 #include "veneer/resfile/designrecords.h"
 #include "veneer/resfile/dibeditlist.h"
+#include "veneer/resfile/fieldio.h"
 #include "veneer/resfile/readfailure.h"
+#include "veneer/resfile/vmkdesign.h"
 #include "veneer/resfile/vmkformat.h"
 #include "veneer/resfile/vmkinfo.h"
 

@@ -7,8 +7,8 @@
 set -euo pipefail
 lib="$1"
 
-# The layers' namespaces, lowest first; resfile's internals are still veneer::detail.
-internal="base gdi backend winsys framework bitmap resfile detail sprite window"
+# The layers' namespaces, lowest first.
+internal="base gdi backend winsys framework bitmap resfile sprite window"
 public="headless"
 
 symbols=$(nm -D --defined-only "$lib" | awk '{print $3}' | c++filt)

@@ -70,12 +70,6 @@ EDGES='
 ^veneer/bitmap/                veneer/platform/base/internal/simd_dispatch.h  one SIMD dispatch for the kernels of every layer
 ^veneer/bitmap/dib_region\.cpp$  veneer/platform/internal/gdi_regions.h      a key colour region is written in the banded form at once: through RegionBuilder the noise case takes 1.7 times as long
 '
-# TEMPORARY, until the design group reader and writer are resfile's public API: the frame's
-# and the skin tool's own design readers still use resfile's chunk reader.
-EDGES+='
-^veneer/window/gmwerframe[^/]*\.cpp$  veneer/resfile/internal/chunkio.h   temporary: the frame reads design groups itself
-^tools/veneer-skin/                   veneer/resfile/internal/chunkio.h   temporary: the skin tool reads design groups itself
-'
 
 cd "$root"
 files=()

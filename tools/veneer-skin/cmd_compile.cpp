@@ -12,6 +12,7 @@
 #include "tools/common/files.h"
 #include "veneer/platform/base/file.h"
 #include "veneer/resfile/chunktags.h"
+#include "veneer/resfile/vmkdesign.h"
 #include "veneer/resfile/vmkformat.h"
 #include "writefailure.h"
 
@@ -24,6 +25,12 @@ namespace {
 // The reason a write through file failed, from what the file saw.
 std::string FailureOf(const veneertools::NotingFile& file) {
     return WriteFailure(file.LastError());
+}
+
+// The same from a writer's exception; a writer that caught the system's error may throw one
+// of its own without it.
+std::string FailureOf(const veneertools::NotingFile& file, const CFileException& e) {
+    return e.m_lOsError <= 0 && file.LastError() > 0 ? FailureOf(file) : WriteFailure(e);
 }
 
 // A global group with no bitmaps in it, which the library's writer leaves out.
@@ -57,16 +64,18 @@ bool WriteSkinFile(Skin& skin, const std::string& path, std::string& why) {
         }
         if (!skin.globals.GetCount() && skin.hasGlobalGroup)
             WriteEmptyGlobalGroup(file);
-        if (skin.hasDesignGroup)
-            WriteDesignGroup(file, skin.designs);
+        CFileException failed;
+        if (skin.hasDesignGroup && !veneer::WriteVmkDesignGroup(file, skin.designs, &failed)) {
+            why = FailureOf(file, failed);
+            return false;
+        }
         if (!format.EndSaveVMKFFile(static_cast<DWORD>(file.GetPosition() - 8))) {
             why = FailureOf(file);
             return false;
         }
         file.Commit();
     } catch (const CFileException& e) {
-        // A writer that caught the system's error may throw one of its own without it.
-        why = e.m_lOsError <= 0 && file.LastError() > 0 ? FailureOf(file) : WriteFailure(e);
+        why = FailureOf(file, e);
         return false;
     }
     return true;

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "resfile_fixtures.h"
+#include "tests/resfile/resfile_fixtures.h"
 #include "tests/support/designbuilder.h"
 #include "tests/support/tempdir.h"
 #include "tests/support/toolrun.h"
@@ -273,14 +273,28 @@ TEST_F(SkinToolDesigns, ListsEveryDesignWithItsParts) {
         EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
 }
 
-TEST_F(SkinToolDesigns, ARecordTooSmallForItsKindIsUnreadable) {
-    const std::string file = Path("cut.vmk");
+// A record whose size is smaller than its kind's record is read whole, as the library reads
+// it: listed with every field, and named by check and decompile, since a file compiled
+// from its source gives the record its true size.
+TEST_F(SkinToolDesigns, ARecordSmallerThanItsKindIsReadWholeAndNamed) {
+    const std::string file = Path("small.vmk");
     WriteBytes(file, Skin(20).Bytes());
-    const ToolRun run = SkinInfo(file);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("(control record, size): 20 bytes cannot hold a horizontal slider"),
+    const ToolRun info = SkinInfo(file);
+    EXPECT_EQ(info.status, 0) << info.err;
+    EXPECT_NE(info.out.find("      horizontal slider, id 6 \"position\"\n"
+                            "        bitmap           10 (global)"),
               std::string::npos)
-        << run.err;
+        << info.out;
+    const std::string note = "control 6: says 20 bytes, its name and record take 110";
+    const ToolRun check = RunTool(VENEER_SKIN_TOOL, {"check", file});
+    EXPECT_EQ(check.status, 1);
+    EXPECT_NE(check.out.find("error: design 3 \"main\", field 'record size': " + note),
+              std::string::npos)
+        << check.out;
+    const ToolRun decompile = RunTool(VENEER_SKIN_TOOL, {"decompile", file, "-o", Path("src")});
+    EXPECT_EQ(decompile.status, 0) << decompile.err;
+    EXPECT_NE(decompile.err.find("design 3 \"main\", record size: " + note), std::string::npos)
+        << decompile.err;
 }
 
 } // namespace
