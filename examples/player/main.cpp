@@ -12,7 +12,7 @@
 #include <string>
 
 #include "player.h"
-#include "veneer/platform/backend/backendname.h"
+#include "veneer/platform/winsys/backendname.h"
 #include "script.h"
 
 namespace {

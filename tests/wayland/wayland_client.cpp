@@ -3,7 +3,7 @@
 // loop until the loop ends; its exit status is the loop's.
 #include <cstdio>
 
-#include "veneer/platform/backend/backendname.h"
+#include "veneer/platform/winsys/backendname.h"
 #include "veneer/platform/gdi/brush.h"
 #include "veneer/platform/winsys/window.h"
 

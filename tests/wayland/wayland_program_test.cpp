@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tests/support/toolrun.h"
+#include "wlprogram.h"
 #include "wltest.h"
 
 namespace veneer::test {
@@ -122,76 +123,6 @@ INSTANTIATE_TEST_SUITE_P(
                    "veneer: cannot connect to the Wayland compositor \"no-such-compositor\"\n"}),
     [](const auto& param) { return std::string(param.param.name); });
 
-// A program of its own, run in the background with its output read as it comes.
-class Program {
-public:
-    Program(const std::string& path, const std::map<std::string, std::optional<std::string>>& env) {
-        int outPipe[2], errPipe[2];
-        if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0)
-            return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            for (const auto& [name, value] : env)
-                if (value)
-                    setenv(name.c_str(), value->c_str(), 1);
-                else
-                    unsetenv(name.c_str());
-            dup2(outPipe[1], STDOUT_FILENO);
-            dup2(errPipe[1], STDERR_FILENO);
-            execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(outPipe[1]);
-        close(errPipe[1]);
-        out_ = outPipe[0];
-        err_ = errPipe[0];
-    }
-    ~Program() {
-        if (pid_ > 0 && !exited_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        if (out_ >= 0)
-            close(out_);
-        if (err_ >= 0)
-            close(err_);
-    }
-    // Reads what has come, waiting at most ms for it.
-    void Read(int ms) {
-        pollfd fds[2] = {{out_, POLLIN, 0}, {err_, POLLIN, 0}};
-        if (poll(fds, 2, ms) <= 0)
-            return;
-        std::string* sinks[2] = {&out, &err};
-        for (int i = 0; i < 2; ++i)
-            if (fds[i].revents & (POLLIN | POLLHUP)) {
-                char buf[4096];
-                const ssize_t n = read(fds[i].fd, buf, sizeof buf);
-                if (n > 0)
-                    sinks[i]->append(buf, static_cast<size_t>(n));
-            }
-    }
-    // Whether it has exited, and with which status (-1: not by itself).
-    bool Exited(int* status) {
-        if (!exited_) {
-            int s = 0;
-            if (waitpid(pid_, &s, WNOHANG) != pid_)
-                return false;
-            exited_ = true;
-            status_ = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
-        }
-        *status = status_;
-        return true;
-    }
-
-    std::string out, err;
-
-private:
-    pid_t pid_ = -1;
-    int out_ = -1, err_ = -1;
-    bool exited_ = false;
-    int status_ = -1;
-};
-
 class WaylandLostCompositor : public ::testing::TestWithParam<wlrig::Kind> {};
 
 TEST_P(WaylandLostCompositor, AProgramWhoseCompositorGoesEndsWithAMessageAndAFailure) {
@@ -199,15 +130,15 @@ TEST_P(WaylandLostCompositor, AProgramWhoseCompositorGoesEndsWithAMessageAndAFai
     auto own = wlrig::Compositor::Start(GetParam(), wlrig::Options{}, &why);
     if (!own)
         GTEST_SKIP() << wlrig::KindName(GetParam()) << " cannot run here: " << why;
-    Program program(WAYLAND_CLIENT, {{"VENEER_BACKEND", std::nullopt},
+    Program program(WAYLAND_CLIENT, {}, {{"VENEER_BACKEND", std::nullopt},
                                      {"WAYLAND_DISPLAY", own->WaylandDisplay()},
                                      {"XDG_RUNTIME_DIR", own->RuntimeDir()},
                                      {"WAYLAND_SOCKET", std::nullopt},
                                      {"DISPLAY", std::nullopt}});
-    const auto idle = [&] { program.Read(20); };
+    const auto idle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(10)); };
     // It runs on Wayland, its window on the screen.
-    ASSERT_TRUE(wlrig::WaitFor([&] { return program.out == "backend wayland\n"; }, idle))
-        << program.out << program.err;
+    ASSERT_TRUE(wlrig::WaitFor([&] { return program.Out() == "backend wayland\n"; }, idle))
+        << program.Out() << program.Err();
     ASSERT_TRUE(wlrig::WaitFor(
         [&] {
             wlrig::Picture p;
@@ -219,9 +150,12 @@ TEST_P(WaylandLostCompositor, AProgramWhoseCompositorGoesEndsWithAMessageAndAFai
     own->Kill();
     int status = -1;
     EXPECT_TRUE(wlrig::WaitFor([&] { return program.Exited(&status); }, idle));
-    program.Read(0);
     EXPECT_EQ(status, EXIT_FAILURE);
-    EXPECT_EQ(program.err, "veneer: the Wayland compositor closed the connection\n");
+    // Once it has gone, all it wrote is read.
+    EXPECT_TRUE(wlrig::WaitFor(
+        [&] { return program.Err() == "veneer: the Wayland compositor closed the connection\n"; },
+        idle))
+        << program.Err();
 }
 
 INSTANTIATE_TEST_SUITE_P(On, WaylandLostCompositor, AllCompositors(), CompositorName);

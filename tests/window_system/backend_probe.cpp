@@ -3,7 +3,7 @@
 // says which backend it got and the screen's size.
 #include <cstdio>
 
-#include "veneer/platform/backend/backendname.h"
+#include "veneer/platform/winsys/backendname.h"
 #include "veneer/platform/winsys/window.h"
 
 int main() {

@@ -1,7 +1,6 @@
 // The platform layer's core: types, structures, geometry, strings, time, files, resources.
 #pragma once
 
-#include "veneer/platform/backend/backendname.h"
 #include "veneer/platform/base/bitmapfile.h"
 #include "veneer/platform/base/cstring.h"
 #include "veneer/platform/base/ctime.h"
@@ -33,6 +32,7 @@
 #include "veneer/platform/framework/cwinapp.h"
 #include "veneer/platform/framework/cwnd.h"
 #include "veneer/platform/framework/wnddc.h"
+#include "veneer/platform/winsys/backendname.h"
 #include "veneer/platform/winsys/messages.h"
 #include "veneer/platform/winsys/sizing.h"
 #include "veneer/platform/winsys/window.h"

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <string>
 
-#include "veneer/platform/backend/backendname.h"
 #include "veneer/platform/backend/internal/backend.h"
 
 namespace veneer::backend {
@@ -98,11 +97,3 @@ int PresentationScale() {
 }
 
 } // namespace veneer::backend
-
-namespace veneer {
-
-const char* BackendName() {
-    return backend::CurrentBackend().name;
-}
-
-} // namespace veneer
