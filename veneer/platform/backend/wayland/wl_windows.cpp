@@ -47,16 +47,12 @@ void SurfaceConfigure(void* data, xdg_surface* surface, uint32_t serial) {
 }
 const xdg_surface_listener kXdgSurfaceListener = {SurfaceConfigure};
 
-void ToplevelConfigure(void* data, xdg_toplevel*, int32_t width, int32_t height,
-                       wl_array* states) {
+// The size comes with the configure that follows; states (activated, resizing) are not
+// needed: activation follows the keyboard focus, and sizes are taken only during a drag.
+void ToplevelConfigure(void* data, xdg_toplevel*, int32_t width, int32_t height, wl_array*) {
     auto* w = static_cast<WlWin*>(data);
     w->configuredWidth = width;
     w->configuredHeight = height;
-    w->resizing = false;
-    const auto* begin = static_cast<const uint32_t*>(states->data);
-    for (std::size_t i = 0; i < states->size / sizeof(uint32_t); ++i)
-        if (begin[i] == XDG_TOPLEVEL_STATE_RESIZING)
-            w->resizing = true;
 }
 void ToplevelClose(void* data, xdg_toplevel*) {
     InputCloseRequest(static_cast<WlWin*>(data)->hwnd);

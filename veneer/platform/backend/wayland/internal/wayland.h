@@ -88,7 +88,6 @@ struct WlWin {
     bool configured = false;
     // The size the compositor configured last (logical pixels, 0: its own choice).
     int configuredWidth = 0, configuredHeight = 0;
-    bool resizing = false; // the compositor is sizing it interactively
 
     // The subsurface's offset from its owner as last asked (logical pixels), and as the
     // compositor used it for the events it has sent so far: input on the surface is mapped
@@ -172,7 +171,6 @@ struct Connection {
     int cursorThemeScale = 0;
     wl_surface* cursorSurface = nullptr;
     HCURSOR cursor = nullptr;
-    bool cursorHidden = false;
 
     // The keyboard: the surface with the focus, xkbcommon's state and key repeat.
     WlWin* keyboardFocus = nullptr;
