@@ -144,7 +144,7 @@ bool Server(std::string& why) {
             unsetenv("VENEER_SCALE");
             std::atexit([] {
                 DropScene();
-                veneer::SelectBackendByName("headless");
+                veneer::backend::SelectBackendByName("headless");
                 weston.Stop();
             });
         } else {
@@ -169,7 +169,7 @@ bool LibraryUntil(const std::function<bool()>& done) {
     while (!done()) {
         if (std::chrono::steady_clock::now() > end)
             return false;
-        veneer::CurrentBackend().WaitInput(5);
+        veneer::backend::CurrentBackend().WaitInput(5);
     }
     return true;
 }
@@ -189,7 +189,7 @@ Scene* WaylandScene(benchmark::State& state) {
     }
     veneer::backend::wl::WlWin* w = veneer::backend::wl::Find(scene->Window());
     if (!w || !LibraryUntil([&] {
-            veneer::DispatchQueued();
+            veneer::backend::DispatchQueued();
             return w->configured && w->front >= 0 && !w->frame &&
                    !w->buffers[w->front].busy;
         })) {
@@ -419,7 +419,7 @@ void Bare(benchmark::State& state, int size) {
     // The same picture the library shows, composed once.
     static veneer::Surface picture;
     if (picture.width != kSkinW)
-        veneer::ComposeWindow(scene->Window(), picture);
+        veneer::backend::ComposeWindow(scene->Window(), picture);
     static BareClient* client = nullptr;
     if (!client) {
         std::string why;
