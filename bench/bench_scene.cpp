@@ -49,7 +49,7 @@ bool SkinFiles(int tiles, std::string (&paths)[2], std::string& why) {
 } // namespace
 
 void PumpScene() {
-    if (!g_scene || !g_scene->x11) {
+    if (!g_scene || g_scene->backend == "headless") {
         veneer::headless::Pump();
         return;
     }
@@ -61,23 +61,24 @@ void PumpScene() {
     veneer::backend::DispatchQueued();
 }
 
-Scene* GetScene(bool x11, std::string& why, int tiles) {
-    if (g_scene && g_scene->x11 == x11 && g_scene->tiles == tiles && ::IsWindow(g_scene->Window()))
+Scene* GetScene(const std::string& backend, std::string& why, int tiles) {
+    if (g_scene && g_scene->backend == backend && g_scene->tiles == tiles &&
+        ::IsWindow(g_scene->Window()))
         return g_scene;
     DropScene();
-    if (x11 && tiles != 1) {
+    if (backend != "headless" && tiles != 1) {
         why = "the tiled scene is headless only";
         return nullptr;
     }
     auto scene = std::make_unique<Scene>();
     if (!SkinFiles(tiles, scene->paths, why))
         return nullptr;
-    scene->x11 = x11;
+    scene->backend = backend;
     scene->tiles = tiles;
     scene->version = NewVersion();
-    if (x11) {
-        if (!veneer::backend::SelectBackendByName("x11")) {
-            why = "the X11 backend cannot start";
+    if (backend != "headless") {
+        if (!veneer::backend::SelectBackendByName(backend.c_str())) {
+            why = "the " + backend + " backend cannot start";
             return nullptr;
         }
         veneer::backend::ResetWindowSystem();

@@ -38,6 +38,10 @@ const std::vector<Target>& Targets() {
         // Presentation against writing the same rectangle into the shared image and putting it.
         for (const char* g : {"present_x11_32x32", "present_x11_256x256", "present_x11_1920x1080"})
             t.push_back({g, "library", "xshmputimage", 1.2, false});
+        // A damaged rectangle to the compositor's release of its buffer, against a bare client.
+        for (const char* g :
+             {"present_wayland_32x32", "present_wayland_256x256", "present_wayland_1920x1080"})
+            t.push_back({g, "library", "wl_shm", 1.2, false});
         return t;
     }();
     return targets;
