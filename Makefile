@@ -4,7 +4,7 @@ PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_GEN := -G Ninja
 
-.PHONY: all bootstrap test test-desktops demo demo-x11 bench fuzz-smoke soak install format clean
+.PHONY: all bootstrap test test-desktops demo demo-x11 demo-wayland bench fuzz-smoke soak install format clean
 
 all: demo
 
@@ -51,6 +51,12 @@ demo-x11: bootstrap
 	cmake -S . -B $(BUILD)/release $(CMAKE_GEN) $(RELEASE_OPTIONS) > /dev/null
 	cmake --build $(BUILD)/release -j $(JOBS) --target veneer-demo
 	VENEER_BACKEND=x11 $(BUILD)/release/examples/player/veneer-demo
+
+# The same player in real windows on the compositor $WAYLAND_DISPLAY names, natively.
+demo-wayland: bootstrap
+	cmake -S . -B $(BUILD)/release $(CMAKE_GEN) $(RELEASE_OPTIONS) > /dev/null
+	cmake --build $(BUILD)/release -j $(JOBS) --target veneer-demo
+	VENEER_BACKEND=wayland $(BUILD)/release/examples/player/veneer-demo
 
 # Release build with the flags a user gets; prints each operation against its peers.
 BENCH_ARGS ?=

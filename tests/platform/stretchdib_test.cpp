@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "tests/support/bmpbuilder.h"
 #include "veneer/platform/base/cpufeatures.h"
+#include "veneer/platform/gdi/internal/run24.h"
 #include "veneer/platform/platform.h"
 
 using namespace veneer::test;
@@ -134,6 +138,44 @@ TEST(StretchDIBits, UnscaledTwentyFourBitRowsAtEveryWidthAndOffset) {
                 }
             }
         }
+    }
+}
+
+// Each level's run kernels, the one written around the caches included, against the pixels
+// worked out by hand: every count, every alignment of the destination (the streaming kernel
+// starts its stores at a 32-byte boundary), nothing written before or after the run.
+TEST(StretchDIBits, RunKernelsAtEveryLevelCountAndAlignment) {
+    constexpr std::uint32_t kGuard = 0xDEADBEEF;
+    std::vector<BYTE> source(3 * 80);
+    for (std::size_t i = 0; i < source.size(); ++i)
+        source[i] = static_cast<BYTE>(i * 37 + 11);
+    for (veneer::SimdLevel level :
+         {veneer::SimdLevel::None, veneer::SimdLevel::Sse2, veneer::SimdLevel::Avx2}) {
+        const veneer::SimdLevel saved = veneer::SetSimdCeiling(level);
+        const bool have = veneer::ActiveSimdLevel() == level;
+        veneer::SetSimdCeiling(saved);
+        if (!have)
+            continue;
+        const auto& kernels = veneer::gdi::kRun24.At(level);
+        for (int stream = 0; stream < 2; ++stream)
+            for (int n = 0; n <= 70; ++n)
+                for (int offset = 0; offset < 8; ++offset) {
+                    alignas(32) std::uint32_t out[96];
+                    std::fill(std::begin(out), std::end(out), kGuard);
+                    (stream ? kernels.stream : kernels.run)(source.data() + 3, n, out + offset);
+                    veneer::gdi::FinishStreams();
+                    for (int i = 0; i < 96; ++i) {
+                        const int k = i - offset;
+                        const BYTE* p = source.data() + 3 + 3 * k;
+                        const std::uint32_t want =
+                            k >= 0 && k < n
+                                ? static_cast<std::uint32_t>(p[2]) << 16 | p[1] << 8 | p[0]
+                                : kGuard;
+                        ASSERT_EQ(out[i], want)
+                            << "level " << static_cast<int>(level) << " stream " << stream << " n "
+                            << n << " offset " << offset << " at " << i;
+                    }
+                }
     }
 }
 

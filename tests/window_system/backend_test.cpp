@@ -11,27 +11,40 @@
 
 namespace {
 
-// VENEER_BACKEND for one scope, the old value back afterwards.
-class ScopedBackendVariable {
+// An environment variable for one scope, the old value back afterwards.
+class ScopedVariable {
 public:
-    explicit ScopedBackendVariable(const char* value) {
-        if (const char* old = std::getenv(kName))
+    ScopedVariable(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name))
             old_ = old;
         if (value)
-            ::setenv(kName, value, 1);
+            ::setenv(name, value, 1);
         else
-            ::unsetenv(kName);
+            ::unsetenv(name);
     }
-    ~ScopedBackendVariable() {
+    ~ScopedVariable() {
         if (old_)
-            ::setenv(kName, old_->c_str(), 1);
+            ::setenv(name_, old_->c_str(), 1);
         else
-            ::unsetenv(kName);
+            ::unsetenv(name_);
     }
 
 private:
-    static constexpr const char* kName = "VENEER_BACKEND";
+    const char* name_;
     std::optional<std::string> old_;
+};
+
+// VENEER_BACKEND for one scope, on a machine that names no display: a developer's desktop
+// must not change what the tests see.
+class ScopedBackendVariable {
+public:
+    explicit ScopedBackendVariable(const char* value) : backend_("VENEER_BACKEND", value) {}
+
+private:
+    ScopedVariable backend_;
+    ScopedVariable wayland_{"WAYLAND_DISPLAY", nullptr};
+    ScopedVariable socket_{"WAYLAND_SOCKET", nullptr};
+    ScopedVariable display_{"DISPLAY", nullptr};
 };
 
 // The message names the name asked for and every backend there is (headless at least, since
@@ -60,7 +73,7 @@ TEST_P(BackendVariable, ChoosesTheNamedBackendOrStopsSayingWhy) {
     }
     if (c.starts) {
         EXPECT_EQ(run.status, 0);
-        EXPECT_EQ(run.out, "screen 1024 x 768\n");
+        EXPECT_EQ(run.out, "headless: screen 1024 x 768\n");
         EXPECT_EQ(run.err, "");
     } else {
         EXPECT_EQ(run.status, EXIT_FAILURE);

@@ -32,6 +32,7 @@
 #include "veneer/platform/framework/cwinapp.h"
 #include "veneer/platform/framework/cwnd.h"
 #include "veneer/platform/framework/wnddc.h"
+#include "veneer/platform/winsys/backendname.h"
 #include "veneer/platform/winsys/messages.h"
 #include "veneer/platform/winsys/sizing.h"
 #include "veneer/platform/winsys/window.h"

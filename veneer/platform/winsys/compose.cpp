@@ -119,8 +119,16 @@ bool ComposeWindowInto(HWND topLevel, std::uint32_t* pixels, std::size_t stride,
         return false;
     RECT area;
     RowsOut out{pixels, stride};
-    if (Area(width, height, damaged, &area))
-        Draw(*w, POINT{0, 0}, gdi::RectShape(area.left, area.top, area.right, area.bottom), out);
+    if (!Area(width, height, damaged, &area))
+        return true;
+    if (!w->region && w->children.empty()) {
+        // A plain rectangle, shown whole: its rows as they are, without shapes to combine.
+        for (LONG y = area.top; y < area.bottom; ++y)
+            std::copy_n(w->surface->Row(y) + area.left, area.right - area.left,
+                        out.Row(y) + area.left);
+        return true;
+    }
+    Draw(*w, POINT{0, 0}, gdi::RectShape(area.left, area.top, area.right, area.bottom), out);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "veneer/platform/backend/internal/backend.h"
+#include "veneer/platform/winsys/backendname.h"
 #include "veneer/platform/winsys/internal/wndcore.h"
 
 namespace veneer::winsys {
@@ -178,3 +179,11 @@ void FlushDrawn() {
 }
 
 } // namespace veneer::winsys
+
+namespace veneer {
+
+const char* BackendName() {
+    return backend::CurrentBackend().name;
+}
+
+} // namespace veneer

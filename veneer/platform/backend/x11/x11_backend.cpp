@@ -128,6 +128,13 @@ bool Open() {
     return true;
 }
 
+// A program not told which backend to use takes X11 when DISPLAY names a server; an
+// unreachable one is then the clear error of Open, not a silent headless run.
+bool Reachable() {
+    const char* name = std::getenv("DISPLAY");
+    return name && *name;
+}
+
 void Close() {
     Connection& c = X();
     if (!c.dpy)
@@ -185,6 +192,7 @@ extern const Backend kX11Backend = {
     .name = "x11",
     .Open = x11::Open,
     .Close = x11::Close,
+    .Reachable = x11::Reachable,
     .Now = x11::Now,
     .WaitInput = x11::WaitInput,
     .PollInput = x11::PollInput,

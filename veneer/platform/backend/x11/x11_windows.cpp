@@ -343,7 +343,11 @@ void Send(XWin& w, int left, int top, int right, int bottom) {
     } else {
         XPutImage(c.dpy, w.id, c.gc, img, left, top, left, top, width, height);
     }
-    XFlush(c.dpy);
+    // Not flushed here: the request leaves with the next flush, when the window system waits
+    // for input (WaitInput flushes first) or anything waits for the server, as a toolkit's
+    // drawing does. A paint that presents several rectangles then reaches the server in one
+    // write, and one asking at once when the server has its pixels pays one round trip, not a
+    // write and then the trip.
 }
 
 // rect cut to a width x height picture; false when nothing is left.
