@@ -3,11 +3,13 @@
 // rules (snapping, edges, other screens) apply. The window manager moves the window and says
 // so with configure events; the core hears of the drag's end as the left button's release.
 //
-// The window manager takes the pointer once it reads the request; until then the press is
-// ours. So a release that reaches one of our windows means the window manager never had the
-// button, and it is told to stop. Otherwise the button's state in the events that follow the
-// window manager's grab (or, when the pointer ended over no window of ours, a look at the
-// pointer) shows when the drag is over.
+// The window manager takes the pointer once it reads the request, and until then the press is
+// ours; the release can come before that, even with the pointer already off our windows, and
+// a window manager that reads the request only then would move the window until the next
+// click. So whenever the library sees the release itself (an event of its own, or a look at
+// the pointer), it tells the window manager to stop: a window manager that already ended the
+// drag has read the release before that word, and ignores it; one that has not started it
+// ends it where it began, which is where the window still is.
 #include <X11/Xatom.h>
 
 #include <algorithm>
@@ -27,7 +29,8 @@ constexpr long kCancel = 11;
 // The direction for each WMSZ_* edge (0: a move).
 constexpr long kDirection[] = {kMove, 7, 3, 1, 0, 2, 5, 6, 4};
 
-// A window property of 32-bit items, or nothing.
+} // namespace
+
 std::vector<unsigned long> Property(Window window, Atom name, Atom type, long most) {
     Connection& c = X();
     Atom actual = 0;
@@ -45,6 +48,8 @@ std::vector<unsigned long> Property(Window window, Atom name, Atom type, long mo
         XFree(data);
     return items;
 }
+
+namespace {
 
 // A window manager is running (its check window names itself, as one that went away leaves
 // a stale name on the root) and moves and sizes windows on request.
@@ -121,13 +126,12 @@ void CancelMoveSize(HWND hwnd) {
         SendMoveResize(*w, kCancel);
 }
 
-void DragEvent(unsigned state, bool released, int rootX, int rootY) {
+void DragEvent(unsigned state, int rootX, int rootY) {
     Connection& c = X();
     if (!c.drag || (state & Button1Mask))
         return;
-    if (released)
-        if (XWin* w = Find(c.drag))
-            SendMoveResize(*w, kCancel);
+    if (XWin* w = Find(c.drag); w && w->id && !w->gone)
+        SendMoveResize(*w, kCancel);
     EndDrag(rootX, rootY);
 }
 
@@ -137,7 +141,7 @@ void CheckDrag() {
     int rootX = 0, rootY = 0, x = 0, y = 0;
     unsigned mask = 0;
     if (c.drag && XQueryPointer(c.dpy, c.root, &root, &child, &rootX, &rootY, &x, &y, &mask))
-        DragEvent(mask, false, rootX, rootY);
+        DragEvent(mask, rootX, rootY);
 }
 
 } // namespace veneer::x11
