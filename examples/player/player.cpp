@@ -141,7 +141,9 @@ BOOL CPlayerApp::InitInstance() {
     m_pMainWnd = player_.get();
     list_ = std::make_unique<CListWnd>();
     at = CRect(placement_.list, CSize(1, 1));
-    if (!list_->Create("Playlist", WS_POPUP | WS_VISIBLE, at, nullptr, 0)) {
+    // The playlist belongs to the player: it stays above it, minimises and comes back with it,
+    // and the desktop lists the player alone.
+    if (!list_->Create("Playlist", WS_POPUP | WS_VISIBLE, at, player_.get(), 0)) {
         std::fprintf(stderr, "veneer-demo: the playlist window cannot be made\n");
         return FALSE;
     }

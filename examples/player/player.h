@@ -1,7 +1,7 @@
 // The demo player: an application whose two windows come from a skin file. CPlayerApp names
 // the skin and keeps the player's state (a simulated track clock, no audio); CPlayerWnd, the
-// player window, is built from design 100 and CListWnd, the resizable playlist, from design
-// 200. Both handle what their controls send (WM_COMMAND, WM_SPRITE_HNOTIFY and
+// player window, is built from design 100 and CListWnd, the resizable playlist the player
+// owns, from design 200. Both handle what their controls send (WM_COMMAND, WM_SPRITE_HNOTIFY and
 // WM_SPRITE_VNOTIFY) in their message maps, and the skin button switches every open window
 // to the next skin while the player runs.
 //

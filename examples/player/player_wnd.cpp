@@ -206,11 +206,8 @@ void CPlayerWnd::OnSkin() {
 }
 
 void CPlayerWnd::OnMinimise() {
+    // The playlist, the player's own, leaves the screen with it and comes back with it.
     ShowWindow(SW_MINIMIZE);
-    // The keyboard goes on with the playlist, if it shows.
-    if (CListWnd* list = App().List();
-        list && ::IsWindow(list->GetSafeHwnd()) && list->IsWindowVisible())
-        list->SetActiveWindow();
 }
 
 void CPlayerWnd::OnClose() {

@@ -137,15 +137,35 @@ void Replaced(XWin& w) {
         Report(w, at, w.server.right - w.server.left, w.server.bottom - w.server.top);
 }
 
+// A pointer event shows where its window stands: the pointer's place on the root less its
+// place in the window. That costs nothing and holds however the window was reparented, even
+// when a window manager moves the frame without a word to the window (weston's does, and
+// places owned windows where it likes). Events made before the library's latest request are
+// of a place the window is leaving.
+void PlacedBy(Window window, int x, int y, int rootX, int rootY, unsigned long serial) {
+    XWin* w = FindById(window);
+    if (!w || w->tool || serial < w->configured)
+        return;
+    Report(*w, Skin(rootX - x, rootY - y), w->server.right - w->server.left,
+           w->server.bottom - w->server.top);
+}
+
 // The window manager's state of the window (WM_STATE): minimised by its own choice (a
-// taskbar entry, a key of its own), as the core hears.
+// taskbar entry, a key of its own), as the core hears. Window managers minimise owned
+// windows with their owner; to the core an owned window minimised means its owner is, and
+// the owner takes its owned windows along.
 void StateChanged(XWin& w, unsigned long serial) {
     Connection& c = X();
     if (serial < w.stateAsked)
         return;
     const auto state = Property(w.id, c.atoms.wmState, c.atoms.wmState, 2);
-    if (!state.empty() && state[0] == IconicState && !w.iconic)
-        InputMinimize(w.hwnd, true);
+    if (state.empty() || state[0] != IconicState)
+        return;
+    XWin* top = &w;
+    for (XWin* o = Find(top->owner); o; o = Find(o->owner))
+        top = o;
+    if (!top->iconic)
+        InputMinimize(top->hwnd, true);
 }
 
 // A focus report older than the library's own latest request tells of a focus the server has
@@ -163,6 +183,8 @@ void Handle(XEvent& e) {
         }
         if (c.drag)
             DragEvent(e.xmotion.state, e.xmotion.x_root, e.xmotion.y_root);
+        PlacedBy(e.xmotion.window, e.xmotion.x, e.xmotion.y, e.xmotion.x_root, e.xmotion.y_root,
+                 e.xmotion.serial);
         Pointer(e.xmotion.x_root, e.xmotion.y_root);
         break;
     }
@@ -170,6 +192,9 @@ void Handle(XEvent& e) {
     case LeaveNotify:
         // The pointer went where no event of ours followed it.
         c.pointerKnown = false;
+        if (e.type == EnterNotify)
+            PlacedBy(e.xcrossing.window, e.xcrossing.x, e.xcrossing.y, e.xcrossing.x_root,
+                     e.xcrossing.y_root, e.xcrossing.serial);
         // The window manager letting go of the pointer shows here first.
         if (c.drag)
             DragEvent(e.xcrossing.state, e.xcrossing.x_root, e.xcrossing.y_root);
@@ -181,6 +206,8 @@ void Handle(XEvent& e) {
                       e.xbutton.y_root);
             break;
         }
+        PlacedBy(e.xbutton.window, e.xbutton.x, e.xbutton.y, e.xbutton.x_root, e.xbutton.y_root,
+                 e.xbutton.serial);
         Pointer(e.xbutton.x_root, e.xbutton.y_root);
         const bool down = e.type == ButtonPress;
         if (down && e.xbutton.button == Button1) {
@@ -234,6 +261,9 @@ void Handle(XEvent& e) {
                          (e.xexpose.x + e.xexpose.width + s - 1) / s,
                          (e.xexpose.y + e.xexpose.height + s - 1) / s};
             Reshow(*w, r);
+            // Shown anew, perhaps where the window manager put its frame since.
+            if (e.xexpose.count == 0)
+                Replaced(*w);
         }
         break;
     }
