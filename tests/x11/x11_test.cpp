@@ -13,6 +13,7 @@
 #include "veneer/platform/backend/internal/backend.h"
 #include "veneer/platform/backend/x11/internal/x11.h"
 #include "veneer/platform/gdi/region.h"
+#include "veneer/platform/winsys/internal/wndcore.h"
 #include "veneer/window/gmwerframe.h"
 
 #include <X11/extensions/shape.h>
@@ -90,7 +91,7 @@ protected:
         frame_ = std::make_unique<Frame>();
         CRect rect(x, y, x + 10, y + 10);
         EXPECT_TRUE(frame_->Create("Veneer test", WS_POPUP | WS_VISIBLE, rect, nullptr, 0));
-        Settle();
+        EXPECT_TRUE(WaitShown(frame_->GetSafeHwnd()));
         return *frame_;
     }
     static Window IdOf(const Frame& f) { return XTest::IdOf(f.GetSafeHwnd()); }
@@ -131,9 +132,13 @@ TEST_F(X11Test, RealClicksReachTheButton) {
     ASSERT_EQ(XRun("xdotool mousemove 115 95 click 1"), 0);
     EXPECT_TRUE(PumpUntil([&] { return !f.commands.empty(); }));
     EXPECT_EQ(f.commands, (std::vector<UINT>{7}));
-    // Pressed and released outside: no command.
+    // Pressed and released outside: no command, once the release is in.
     ASSERT_EQ(XRun("xdotool mousemove 115 95 mousedown 1 mousemove 300 300 mouseup 1"), 0);
-    Settle();
+    EXPECT_TRUE(PumpUntil([&] {
+        return core::S().cursor.x == 300 && core::S().cursor.y == 300 &&
+               GetAsyncKeyState(VK_LBUTTON) >= 0 && GetCapture() == nullptr;
+    }));
+    Drain();
     EXPECT_EQ(f.commands, (std::vector<UINT>{7}));
 }
 
@@ -172,12 +177,10 @@ TEST_F(X11Test, ABackgroundDragMovesTheWindow) {
     })) << r.left
         << "," << r.top;
     // The server has it there too.
-    Settle();
-    int x = 0, y = 0;
-    Window child = 0;
-    XTranslateCoordinates(peer_, IdOf(f), DefaultRootWindow(peer_), 0, 0, &x, &y, &child);
-    EXPECT_EQ(x, 160);
-    EXPECT_EQ(y, 140);
+    EXPECT_TRUE(PumpUntil([&] {
+        const POINT at = ServerPlace(IdOf(f));
+        return at.x == 160 && at.y == 140;
+    }));
 }
 
 // Moves and sizes asked faster than the server reports them: each report of one already left
@@ -209,12 +212,11 @@ TEST_F(X11Test, UnderAWindowManagerTheWindowIsUndecoratedAndWhereItWasPut) {
     if (!wm.Start(peer_))
         GTEST_SKIP() << wm.Why();
     Frame& f = Open(120, 90);
-    Settle();
-    int x = 0, y = 0;
-    Window child = 0;
-    XTranslateCoordinates(peer_, IdOf(f), DefaultRootWindow(peer_), 0, 0, &x, &y, &child);
-    EXPECT_EQ(x, 120);
-    EXPECT_EQ(y, 90);
+    // The window manager's frame goes where the library asked, once it has placed it.
+    EXPECT_TRUE(PumpUntil([&] {
+        const POINT at = ServerPlace(IdOf(f));
+        return at.x == 120 && at.y == 90;
+    }));
     // The window manager's frame around it, if any, is exactly the window's size.
     Window root = 0, parent = 0, *children = nullptr;
     unsigned n = 0;

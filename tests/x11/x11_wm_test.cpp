@@ -334,7 +334,7 @@ TEST_F(WindowManagerTest, UnderAWindowManagerABackgroundDragMovesTheWindowThroug
     EXPECT_EQ(r, CRect(160, 110, 250, 150));
     // The window manager moved it: the library asked the window nothing on the way, and heard
     // of the new place last.
-    EXPECT_EQ(f.log.front(), "enter");
+    EXPECT_EQ(f.log.front(), "enter") << testing::PrintToString(f.log);
     EXPECT_FALSE(Has(f.log, "moving"));
     const auto lastMove = std::find_if(f.log.rbegin(), f.log.rend(), [](const std::string& e) {
         return e.rfind("move ", 0) == 0;

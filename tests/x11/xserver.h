@@ -22,6 +22,7 @@ public:
     // ":N", for DISPLAY.
     const std::string& Display() const { return display_; }
     const std::string& Why() const { return why_; }
+    pid_t Pid() const { return pid_; }
 
     // Runs a program against this display and waits for it; its exit status.
     int Run(const std::string& command) const;

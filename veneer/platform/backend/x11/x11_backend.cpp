@@ -6,6 +6,7 @@
 #include <X11/Xatom.h>
 #include <X11/extensions/shape.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -40,10 +41,84 @@ XWin* FindById(Window id) {
     return it == X().byId.end() ? nullptr : it->second;
 }
 
+std::vector<unsigned long> Property(Window window, Atom name, Atom type, long most) {
+    Connection& c = X();
+    Atom actual = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> items;
+    if (XGetWindowProperty(c.dpy, window, name, 0, most, False, type, &actual, &format, &count,
+                           &after, &data) == Success &&
+        data && actual == type && format == 32) {
+        const auto* v = reinterpret_cast<const unsigned long*>(data);
+        items.assign(v, v + count);
+    }
+    if (data)
+        XFree(data);
+    return items;
+}
+
+XWin* FindByFrame(Window frame) {
+    auto it = X().byFrame.find(frame);
+    return it == X().byFrame.end() ? nullptr : it->second;
+}
+
+void Frame(XWin& w, Window parent) {
+    Connection& c = X();
+    Window outer = 0;
+    for (Window at = parent; at && at != c.root;) {
+        outer = at;
+        Window root = 0, up = 0, *children = nullptr;
+        unsigned n = 0;
+        if (!XQueryTree(c.dpy, at, &root, &up, &children, &n))
+            break;
+        if (children)
+            XFree(children);
+        at = up;
+    }
+    w.framed = outer != 0;
+    if (outer == w.frame)
+        return;
+    if (w.frame) {
+        XSelectInput(c.dpy, w.frame, NoEventMask);
+        c.byFrame.erase(w.frame);
+    }
+    w.frame = outer;
+    if (outer) {
+        XSelectInput(c.dpy, outer, StructureNotifyMask);
+        c.byFrame[outer] = &w;
+    }
+}
+
 bool WindowManagerRunning() {
     Connection& c = X();
     XWindowAttributes a{};
     return XGetWindowAttributes(c.dpy, c.root, &a) && (a.all_event_masks & SubstructureRedirectMask);
+}
+
+bool WindowManagerOffers(Atom feature) {
+    Connection& c = X();
+    // Its check window names itself: one that went away leaves a stale name on the root.
+    const auto check = Property(c.root, c.atoms.netSupportingWmCheck, XA_WINDOW, 1);
+    if (check.empty() || !check[0])
+        return false;
+    LastError() = 0;
+    const auto self = Property(check[0], c.atoms.netSupportingWmCheck, XA_WINDOW, 1);
+    if (LastError() || self.empty() || self[0] != check[0])
+        return false;
+    const auto supported = Property(c.root, c.atoms.netSupported, XA_ATOM, 4096);
+    return std::find(supported.begin(), supported.end(), feature) != supported.end();
+}
+
+bool WindowManagerMinimizes() {
+    Connection& c = X();
+    if (!WindowManagerRunning())
+        return false;
+    // One that follows the desktop conventions says so; an older one only knows the iconic
+    // state and keeps windows as icons.
+    const auto check = Property(c.root, c.atoms.netSupportingWmCheck, XA_WINDOW, 1);
+    return check.empty() || WindowManagerOffers(c.atoms.netStateHidden);
 }
 
 void ConnectionLost() {
@@ -77,8 +152,10 @@ constexpr struct {
     {"_NET_WM_STATE", &Atoms::netWmState},
     {"_NET_WM_STATE_SKIP_TASKBAR", &Atoms::netStateSkipTaskbar},
     {"_NET_WM_STATE_SKIP_PAGER", &Atoms::netStateSkipPager},
+    {"_NET_WM_STATE_HIDDEN", &Atoms::netStateHidden},
     {"_NET_WORKAREA", &Atoms::netWorkArea},
     {"_NET_WM_MOVERESIZE", &Atoms::netMoveResize},
+    {"_NET_WM_USER_TIME", &Atoms::netWmUserTime},
     {"_NET_WM_WINDOW_TYPE", &Atoms::netWmWindowType},
     {"_NET_WM_WINDOW_TYPE_TOOLTIP", &Atoms::netTypeTooltip},
     {"_NET_WM_WINDOW_TYPE_NORMAL", &Atoms::netTypeNormal},

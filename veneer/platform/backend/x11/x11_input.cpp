@@ -213,6 +213,7 @@ void Handle(XEvent& e) {
         if (down && e.xbutton.button == Button1) {
             c.pressX = e.xbutton.x_root;
             c.pressY = e.xbutton.y_root;
+            c.pressTime = e.xbutton.time;
         }
         switch (e.xbutton.button) {
         case Button1:
@@ -269,12 +270,15 @@ void Handle(XEvent& e) {
     }
     case ReparentNotify:
         if (XWin* w = FindById(e.xreparent.window)) {
-            w->framed = e.xreparent.parent != c.root;
+            Frame(*w, e.xreparent.parent);
             Replaced(*w);
         }
         break;
     case ConfigureNotify:
-        Configured(e.xconfigure);
+        if (XWin* w = FindByFrame(e.xconfigure.window))
+            Replaced(*w);
+        else
+            Configured(e.xconfigure);
         break;
     case MapNotify:
         if (XWin* w = FindById(e.xmap.window)) {
@@ -291,6 +295,11 @@ void Handle(XEvent& e) {
             StateChanged(*w, e.xproperty.serial);
         break;
     case DestroyNotify:
+        // A frame goes when the window manager lets the window go, or ends.
+        if (XWin* w = FindByFrame(e.xdestroywindow.window)) {
+            c.byFrame.erase(w->frame);
+            w->frame = 0;
+        }
         // Destroyed by another client: the window goes as if the application had closed it.
         if (XWin* w = FindById(e.xdestroywindow.window)) {
             const HWND hwnd = w->hwnd;

@@ -12,9 +12,6 @@
 // ends it where it began, which is where the window still is.
 #include <X11/Xatom.h>
 
-#include <algorithm>
-#include <vector>
-
 #include "veneer/platform/backend/internal/backend.h"
 #include "veneer/platform/backend/x11/internal/x11.h"
 #include "veneer/platform/winsys/messages.h"
@@ -28,43 +25,6 @@ constexpr long kMove = 8;
 constexpr long kCancel = 11;
 // The direction for each WMSZ_* edge (0: a move).
 constexpr long kDirection[] = {kMove, 7, 3, 1, 0, 2, 5, 6, 4};
-
-} // namespace
-
-std::vector<unsigned long> Property(Window window, Atom name, Atom type, long most) {
-    Connection& c = X();
-    Atom actual = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    std::vector<unsigned long> items;
-    if (XGetWindowProperty(c.dpy, window, name, 0, most, False, type, &actual, &format, &count,
-                           &after, &data) == Success &&
-        data && actual == type && format == 32) {
-        const auto* v = reinterpret_cast<const unsigned long*>(data);
-        items.assign(v, v + count);
-    }
-    if (data)
-        XFree(data);
-    return items;
-}
-
-namespace {
-
-// A window manager is running (its check window names itself, as one that went away leaves
-// a stale name on the root) and moves and sizes windows on request.
-bool WindowManagerMovesWindows() {
-    Connection& c = X();
-    const auto check = Property(c.root, c.atoms.netSupportingWmCheck, XA_WINDOW, 1);
-    if (check.empty() || !check[0])
-        return false;
-    LastError() = 0;
-    const auto self = Property(check[0], c.atoms.netSupportingWmCheck, XA_WINDOW, 1);
-    if (LastError() || self.empty() || self[0] != check[0])
-        return false;
-    const auto supported = Property(c.root, c.atoms.netSupported, XA_ATOM, 4096);
-    return std::find(supported.begin(), supported.end(), c.atoms.netMoveResize) != supported.end();
-}
 
 void SendMoveResize(const XWin& w, long direction) {
     Connection& c = X();
@@ -94,7 +54,7 @@ bool BeginMoveSize(HWND hwnd, WPARAM edge, SIZE minSize, SIZE maxSize) {
     Connection& c = X();
     XWin* w = Find(hwnd);
     if (!w || !w->mapped || w->tool || c.drag || edge > WMSZ_BOTTOMRIGHT ||
-        !WindowManagerMovesWindows())
+        !WindowManagerOffers(c.atoms.netMoveResize))
         return false;
     // A press already released (input faster than the application) is the core's to follow
     // through the events it has: the window manager would wait for another.
@@ -109,9 +69,15 @@ bool BeginMoveSize(HWND hwnd, WPARAM edge, SIZE minSize, SIZE maxSize) {
         w->maxSize = maxSize;
         SetNormalHints(*w);
     }
-    // The window manager can take the pointer only once nobody holds it.
+    // The window manager can take the pointer only once nobody holds it, and with a time no
+    // earlier than the capture's grab; some (xfwm4) grab with the time of the last event they
+    // saw, so the press is told as the window's latest user time, which they read as a newer
+    // one.
     XUngrabPointer(c.dpy, CurrentTime);
     c.grab = nullptr;
+    const long time = static_cast<long>(c.pressTime);
+    XChangeProperty(c.dpy, w->id, c.atoms.netWmUserTime, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&time), 1);
     c.drag = hwnd;
     SendMoveResize(*w, kDirection[edge]);
     return true;

@@ -110,7 +110,6 @@ void Realize(XWin& w) {
                          static_cast<unsigned>(std::max<int>(1, (w.rect.bottom - w.rect.top) * s)),
                          0, c.depth, InputOutput, c.visual, mask, &a);
     w.server = w.rect;
-    w.framed = false;
     c.byId[w.id] = &w;
     Describe(w);
     ShapeChanged(w.hwnd);
@@ -176,6 +175,9 @@ void WindowCreated(HWND hwnd) {
 
 void Gone(XWin& w) {
     Connection& c = X();
+    if (w.frame)
+        c.byFrame.erase(w.frame);
+    w.frame = 0;
     w.gone = true;
     w.mapped = false;
     if (c.focused == w.id)
@@ -200,6 +202,10 @@ void WindowDestroyed(HWND hwnd) {
     if (c.activating == hwnd)
         c.activating = nullptr;
     FreeImage(w->image);
+    if (w->frame) {
+        XSelectInput(c.dpy, w->frame, NoEventMask);
+        c.byFrame.erase(w->frame);
+    }
     if (w->id && !w->gone) {
         if (c.focused == w->id)
             c.focused = 0;
@@ -259,8 +265,11 @@ void WindowShown(HWND hwnd, bool shown) {
     w->mapped = true;
     const bool restoring = w->iconic;
     w->iconic = false;
-    // A window manager may have moved it while hidden; the library's place stands.
-    Apply(*w);
+    // The library's place stands over one the window was given while hidden. Asked again
+    // unchanged it would move a window weston's window manager is about to frame into the
+    // corner of the screen.
+    if (!EqualRect(&w->rect, &w->server))
+        Apply(*w);
     w->stateAsked = NextRequest(c.dpy);
     XMapRaised(c.dpy, w->id);
     // Mapping a minimised window asks its window manager to restore it; the active window
@@ -284,7 +293,7 @@ void WindowMinimized(HWND hwnd) {
     w->stateAsked = NextRequest(c.dpy);
     // A window manager keeps it in its taskbar to be restored from there; without one there
     // is nowhere to keep it, and it hides.
-    if (wasMapped && !w->tool && WindowManagerRunning())
+    if (wasMapped && !w->tool && WindowManagerMinimizes())
         XIconifyWindow(c.dpy, w->id, c.screen);
     else
         XUnmapWindow(c.dpy, w->id);

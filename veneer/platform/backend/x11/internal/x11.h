@@ -45,6 +45,9 @@ struct XWin {
     bool gone = false;    // destroyed on the server by another client
     bool tool = false;    // override-redirect: tooltips and other tool windows
     bool framed = false;  // reparented into a window manager's frame
+    // The outermost window of that frame, below the root: its moves move the window, and a
+    // window manager need not tell the window (weston's does not).
+    Window frame = 0;
     RECT rect{};          // skin pixels, screen coordinates, as the core has it
     RECT server{};        // the same, as last told to the server or reported by it
     std::vector<RECT> shape; // the window region (window skin pixels); empty: the rectangle
@@ -63,7 +66,7 @@ struct XWin {
 // Every atom the backend uses, each named once in the table that fills it (x11_backend.cpp).
 struct Atoms {
     Atom wmProtocols, wmDelete, wmState, wmChangeState, motifHints, utf8, netWmName, netWmIcon,
-        netWmPid, netWmState, netStateSkipTaskbar, netStateSkipPager, netWorkArea, netMoveResize,
+        netWmPid, netWmState, netStateSkipTaskbar, netStateSkipPager, netStateHidden, netWorkArea, netMoveResize, netWmUserTime,
         netWmWindowType, netTypeTooltip, netTypeNormal, netActiveWindow, netSupported,
         netSupportingWmCheck;
 };
@@ -94,14 +97,16 @@ struct Connection {
     std::unordered_map<unsigned, Cursor> fontCursors;
     std::unordered_map<HWND, std::unique_ptr<XWin>> byHandle;
     std::unordered_map<Window, XWin*> byId;
+    std::unordered_map<Window, XWin*> byFrame;
     // Time base of Now(): the monotonic clock when the backend opened.
     std::uint64_t startMs = 0;
     HWND grab = nullptr;
     // Where the pointer was last handed to the core, skin pixels (once known).
     POINT pointer{};
     bool pointerKnown = false;
-    // Where the left button last went down, device pixels of the root window.
+    // Where and when the left button last went down, device pixels of the root window.
     int pressX = 0, pressY = 0;
+    Time pressTime = CurrentTime;
     // The window whose move or size the window manager has, until the button comes up.
     HWND drag = nullptr;
     // The keyboard focus: the window of ours the server last said has it (0: none), the
@@ -118,8 +123,21 @@ Connection& X();
 int& LastError();
 XWin* Find(HWND hwnd);
 XWin* FindById(Window id);
+// The window a window manager's frame holds.
+XWin* FindByFrame(Window frame);
+// Follows the window's frame after a reparent: the outermost window below the root holding it
+// (none when the parent is the root).
+void Frame(XWin& w, Window parent);
+// A window property of 32-bit items, or nothing.
+std::vector<unsigned long> Property(Window window, Atom name, Atom type, long most);
 // A window manager runs on the screen (it redirects the root window's children).
 bool WindowManagerRunning();
+// A window manager that follows the desktop conventions runs and lists feature among those it
+// supports (_NET_SUPPORTED).
+bool WindowManagerOffers(Atom feature);
+// A window manager runs that keeps minimised windows to be restored (some, such as weston's,
+// ignore the request and would leave the window on the screen).
+bool WindowManagerMinimizes();
 // The connection broke: says so and ends the program (nothing can be shown any more).
 [[noreturn]] void ConnectionLost();
 
@@ -172,8 +190,6 @@ void CheckDrag();
 // The window's size hints: where the library places it, its size limits, and the scale's
 // steps.
 void SetNormalHints(XWin& w);
-// A window property of 32-bit items, or nothing.
-std::vector<unsigned long> Property(Window window, Atom name, Atom type, long most);
 
 // Cursors (x11_cursor.cpp): the X cursor showing an application's cursor (the hidden one for
 // null), and the cursor-font shape of a cursor the window system hands out (the arrow's
