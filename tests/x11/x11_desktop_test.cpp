@@ -301,7 +301,9 @@ protected:
         const bool done = PumpUntil([&] { return released && over(); }, std::chrono::seconds(20));
         hand.join();
         EXPECT_TRUE(reached) << "the window did not follow the drag";
-        return done && reached;
+        // A window manager may hold the pointer a moment longer (xfwm4 does): the next press
+        // would be its.
+        return PumpUntil([&] { return PointerFree(peer_); }) && done && reached;
     }
 
     // Closes the window as the desktop's close does: through the window manager where it has

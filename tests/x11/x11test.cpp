@@ -149,6 +149,15 @@ std::vector<Window> WindowsNamed(Display* d, const std::string& name) {
     return found;
 }
 
+bool PointerFree(Display* d) {
+    const bool free = XGrabPointer(d, DefaultRootWindow(d), False, ButtonPressMask, GrabModeAsync,
+                                   GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
+    if (free)
+        XUngrabPointer(d, CurrentTime);
+    XSync(d, False);
+    return free;
+}
+
 bool XTest::WaitShown(HWND hwnd) {
     const bool shown = PumpUntil([&] { return Viewable(peer_, IdOf(hwnd)); });
     Drain();

@@ -58,6 +58,8 @@ bool Viewable(Display* d, Window id);
 POINT PlaceOf(Display* d, Window id);
 long WmState(Display* d, Window id);
 std::vector<Window> WindowsNamed(Display* d, const std::string& name);
+// Nobody holds the pointer: a window manager that took a drag has let it go.
+bool PointerFree(Display* d);
 
 // The x11 backend on the suite's server, a fresh window system, and peer_, the test's own
 // connection to the server.

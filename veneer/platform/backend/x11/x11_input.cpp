@@ -202,9 +202,11 @@ void Handle(XEvent& e) {
     case ButtonPress:
     case ButtonRelease: {
         if (c.drag && e.xbutton.button == Button1) {
-            DragEvent(e.type == ButtonRelease ? 0u : Button1Mask, e.xbutton.x_root,
-                      e.xbutton.y_root);
-            break;
+            // A new press means the drag's release came and went where no event of ours saw
+            // it: the drag is over, and the press is one of its own.
+            DragEvent(0u, e.xbutton.x_root, e.xbutton.y_root);
+            if (e.type == ButtonRelease)
+                break;
         }
         PlacedBy(e.xbutton.window, e.xbutton.x, e.xbutton.y, e.xbutton.x_root, e.xbutton.y_root,
                  e.xbutton.serial);
