@@ -16,6 +16,7 @@
 #include "veneer/platform/winsys/internal/wndcore.h"
 #include "veneer/window/gmwerframe.h"
 
+#include <X11/Xatom.h>
 #include <X11/extensions/shape.h>
 
 namespace veneer::test {
@@ -156,6 +157,61 @@ TEST_F(X11Test, AtScaleTwoEverySkinPixelIsASquare) {
     ASSERT_EQ(XRun("xdotool mousemove 70 70 click 1"), 0);
     EXPECT_TRUE(PumpUntil([&] { return !f.commands.empty(); }));
     EXPECT_EQ(f.commands, (std::vector<UINT>{7}));
+}
+
+// With VENEER_SCALE unset the scale is the desktop's: GDK_SCALE, else Xft.dpi in the server's
+// resources (the whole part of dpi / 96, 1 to 3). VENEER_SCALE still says it for the library;
+// a value that cannot be read is reported and the next source taken.
+TEST_F(X11Test, TheScaleComesFromTheDesktop) {
+    const struct {
+        const char* own;
+        const char* gtk;
+        const char* dpi; // null: no Xft.dpi
+        int scale;
+        bool reported;
+    } cases[] = {
+        {nullptr, nullptr, nullptr, 1, false}, {nullptr, nullptr, "96", 1, false},
+        {nullptr, nullptr, "144", 1, false},   {nullptr, nullptr, "192", 2, false},
+        {nullptr, nullptr, "288", 3, false},   {nullptr, nullptr, "400", 3, false},
+        {nullptr, nullptr, "dense", 1, true},  {nullptr, nullptr, "-96", 1, true},
+        {nullptr, "2", "96", 2, false},        {nullptr, "many", "288", 3, true},
+        {"3", "2", "192", 3, false},           {"1", nullptr, "288", 1, false},
+        {"7", nullptr, "192", 2, true},
+    };
+    const Window root = DefaultRootWindow(peer_);
+    const Atom resources = XInternAtom(peer_, "RESOURCE_MANAGER", False);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.own ? c.own : "-") + " " + (c.gtk ? c.gtk : "-") + " " +
+                     (c.dpi ? c.dpi : "-"));
+        SelectBackendByName("headless");
+        if (c.dpi) {
+            const std::string text = std::string("Xft.dpi:\t") + c.dpi + "\nXft.antialias:\t1\n";
+            XChangeProperty(peer_, root, resources, XA_STRING, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(text.data()),
+                            static_cast<int>(text.size()));
+        } else {
+            XDeleteProperty(peer_, root, resources);
+        }
+        XSync(peer_, False);
+        const auto set = [](const char* name, const char* value) {
+            if (value)
+                setenv(name, value, 1);
+            else
+                unsetenv(name);
+        };
+        set("VENEER_SCALE", c.own);
+        set("GDK_SCALE", c.gtk);
+        ::testing::internal::CaptureStderr();
+        const bool selected = SelectBackendByName("x11");
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        unsetenv("VENEER_SCALE");
+        unsetenv("GDK_SCALE");
+        ASSERT_TRUE(selected);
+        EXPECT_EQ(PresentationScale(), c.scale);
+        EXPECT_EQ(said.find("ignored") != std::string::npos, c.reported) << said;
+    }
+    XDeleteProperty(peer_, root, resources);
+    XSync(peer_, False);
 }
 
 TEST_F(X11Test, TheCloseRequestClosesTheWindow) {

@@ -19,6 +19,10 @@ bool started = false;
 class XEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
+        // The tests' pictures are at one device pixel per skin pixel, whatever the desktop
+        // the tests run from asks for.
+        unsetenv("VENEER_SCALE");
+        unsetenv("GDK_SCALE");
         started = Server().Start(640, 480);
         if (started)
             setenv("DISPLAY", Server().Display().c_str(), 1);
