@@ -26,6 +26,7 @@
 #include "veneer/platform/winsys/sizing.h"
 
 #include <X11/Xatom.h>
+#include <X11/extensions/XTest.h>
 #include <X11/extensions/shape.h>
 
 namespace veneer::test {
@@ -281,11 +282,13 @@ protected:
         std::atomic<bool> released{false}, reached{false};
         std::thread hand([&] {
             Display* d = XOpenDisplay(display_.c_str());
+            Display* pointer = XOpenDisplay(input_.c_str());
             const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-            for (int i = 0; d && !reached && std::chrono::steady_clock::now() < end; ++i) {
+            for (int i = 0; d && pointer && !reached && std::chrono::steady_clock::now() < end;
+                 ++i) {
                 const int back = i % 2;
-                Input("xdotool mousemove " + std::to_string(to.x - back) + " " +
-                      std::to_string(to.y - back));
+                XTestFakeMotionEvent(pointer, -1, to.x - back, to.y - back, CurrentTime);
+                XSync(pointer, False);
                 const auto wait = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
                 while (!back && !reached && std::chrono::steady_clock::now() < wait) {
                     reached = arrived(d);
@@ -295,6 +298,8 @@ protected:
             }
             if (d)
                 XCloseDisplay(d);
+            if (pointer)
+                XCloseDisplay(pointer);
             Input("xdotool mouseup 1");
             released = true;
         });
