@@ -4,22 +4,32 @@ PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_GEN := -G Ninja
 
-.PHONY: all bootstrap test demo demo-x11 bench fuzz-smoke soak install format clean
+.PHONY: all bootstrap test test-desktops demo demo-x11 demo-wayland bench fuzz-smoke soak install format clean
 
 all: demo
 
 bootstrap:
 	@scripts/bootstrap
 
-# Debug build with AddressSanitizer and UndefinedBehaviorSanitizer, no recovery; every test.
-test: bootstrap
-	cmake -S . -B $(BUILD)/debug $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug \
-	  -DVENEER_SANITIZE=ON -DVENEER_WERROR=ON
-	cmake --build $(BUILD)/debug -j $(JOBS)
-	cd $(BUILD)/debug && \
-	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+DEBUG_BUILD = cmake -S . -B $(BUILD)/debug $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug \
+	  -DVENEER_SANITIZE=ON -DVENEER_WERROR=ON && cmake --build $(BUILD)/debug -j $(JOBS)
+DEBUG_CTEST = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --output-on-failure -j $(JOBS)
+	  scripts/run-tests $(BUILD)/debug --output-on-failure -j $(JOBS)
+
+# Debug build with AddressSanitizer and UndefinedBehaviorSanitizer, no recovery; every test,
+# one line each. The Wayland tests run on KWin too when it is installed (make test-desktops).
+test: bootstrap
+	$(DEBUG_BUILD)
+	$(DEBUG_CTEST)
+	@test -x /usr/bin/kwin_wayland || echo "make test: KWin is not installed, so its Wayland" \
+	  "tests were skipped; make test-desktops installs it and runs them."
+
+# The Wayland tests on every compositor, KWin included, after installing it (some 800 packages).
+test-desktops:
+	@scripts/bootstrap --desktops
+	$(DEBUG_BUILD)
+	$(DEBUG_CTEST) -L wayland
 
 RELEASE_OPTIONS := -DCMAKE_BUILD_TYPE=Release -DVENEER_BUILD_TESTS=OFF \
   -DVENEER_BUILD_TOOLS=ON -DVENEER_BUILD_EXAMPLES=ON
@@ -41,6 +51,12 @@ demo-x11: bootstrap
 	cmake -S . -B $(BUILD)/release $(CMAKE_GEN) $(RELEASE_OPTIONS) > /dev/null
 	cmake --build $(BUILD)/release -j $(JOBS) --target veneer-demo
 	VENEER_BACKEND=x11 $(BUILD)/release/examples/player/veneer-demo
+
+# The same player in real windows on the compositor $WAYLAND_DISPLAY names, natively.
+demo-wayland: bootstrap
+	cmake -S . -B $(BUILD)/release $(CMAKE_GEN) $(RELEASE_OPTIONS) > /dev/null
+	cmake --build $(BUILD)/release -j $(JOBS) --target veneer-demo
+	VENEER_BACKEND=wayland $(BUILD)/release/examples/player/veneer-demo
 
 # Release build with the flags a user gets; prints each operation against its peers.
 BENCH_ARGS ?=

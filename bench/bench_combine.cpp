@@ -2,7 +2,15 @@
 // whole 1920 x 1080 frame. The warm cases compose the same images again and again (they stay
 // in the caches); the cold one walks a set of images far larger than the last-level cache, so
 // every composition reads and writes memory.
+//
+// Beside memcpy and pixman, a keyed group has its floor: the three streams a composition must
+// move (sprite and background read, result written) with a byte compare and a blend between
+// them, the least any keyed kernel can do, without the work of finding 3-byte pixels.
 #include <benchmark/benchmark.h>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include <cstring>
 #include <map>
@@ -90,6 +98,52 @@ void Memcpy(benchmark::State& state, int bits, int size, bool cold) {
     state.SetBytesProcessed(state.iterations() * AreaBytes(scenes[0].w, scenes[0].h, bits));
 }
 
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void FloorRows(const Scene& s, std::size_t rowBytes, BYTE keyByte) {
+    const __m256i key = _mm256_set1_epi8(static_cast<char>(keyByte));
+    const int dstStride = s.background.GetStride(), srcStride = s.sprite.GetStride();
+    BYTE* dstRow = s.background.GetBmpBitsAddress() + static_cast<size_t>(s.x) * 3;
+    const BYTE* srcRow = s.sprite.GetBmpBitsAddress();
+    for (int row = 0; row < s.h; ++row, dstRow += dstStride, srcRow += srcStride) {
+        std::size_t i = 0;
+        for (; i + 32 <= rowBytes; i += 32) {
+            __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(srcRow + i));
+            // In a register, or the compiler reads the sprite twice (for the compare and the
+            // blend), and the floor would move four streams.
+            asm("" : "+x"(v));
+            const __m256i u = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dstRow + i));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dstRow + i),
+                                _mm256_blendv_epi8(v, u, _mm256_cmpeq_epi8(v, key)));
+        }
+        for (; i < rowBytes; ++i)
+            dstRow[i] = srcRow[i] == keyByte ? dstRow[i] : srcRow[i];
+    }
+}
+#endif
+
+// The floor of a keyed composition: see the top of the file. Its bytes are not a composition's
+// (a byte is kept by its own value alone); only its time counts.
+void Floor(benchmark::State& state, int bits, int size, bool cold) {
+#if defined(__x86_64__)
+    if (!__builtin_cpu_supports("avx2")) {
+        state.SkipWithError("the floor kernel needs AVX2");
+        return;
+    }
+    std::vector<Scene>& scenes = GetScenes(bits, size, cold);
+    std::size_t next = 0;
+    for (auto _ : state) {
+        Scene& s = scenes[next];
+        next = next + 1 == scenes.size() ? 0 : next + 1;
+        FloorRows(s, static_cast<size_t>(s.w) * bits / 8, 0xFF);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * AreaBytes(scenes[0].w, scenes[0].h, bits));
+#else
+    (void)bits, (void)size, (void)cold;
+    state.SkipWithError("the floor kernel is written for x86-64");
+#endif
+}
+
 pixman_format_code_t PixmanFormat(int bits) {
     return bits == 8 ? PIXMAN_a8 : bits == 16 ? PIXMAN_x1r5g5b5 : PIXMAN_r8g8b8;
 }
@@ -123,6 +177,8 @@ void RegisterGroup(int bits, bool key, int size, bool cold) {
     benchmark::RegisterBenchmark((group + "/simd").c_str(), Combine, bits, key, size, cold, 1);
     benchmark::RegisterBenchmark((group + "/memcpy").c_str(), Memcpy, bits, size, cold);
     benchmark::RegisterBenchmark((group + "/pixman").c_str(), Pixman, bits, size, cold);
+    if (key)
+        benchmark::RegisterBenchmark((group + "/floor").c_str(), Floor, bits, size, cold);
 }
 
 int Register() {

@@ -96,9 +96,11 @@ private:
 };
 
 // Peers are named "memcpy", "pixman", "literal", "repaint" (the full repaint beside a partial
-// one), "xshmputimage", or one of them with a suffix ("pixman_simd").
+// one), "xshmputimage", "wl_shm" (a bare Wayland client), "floor" (the least a kind of kernel
+// can do), or one of them with a suffix ("pixman_simd").
 bool IsPeer(const std::string& variant) {
-    for (const char* peer : {"memcpy", "pixman", "literal", "repaint", "xshmputimage"})
+    for (const char* peer :
+         {"memcpy", "pixman", "literal", "repaint", "xshmputimage", "wl_shm", "floor"})
         if (variant.rfind(peer, 0) == 0)
             return true;
     return false;
@@ -291,11 +293,15 @@ int main(int argc, char** argv) {
 #ifndef VENEER_BENCH_X11
     bench::Note("present_x11: not built: this build has no X11 backend (no X11 development files)");
 #endif
+#ifndef VENEER_BENCH_WAYLAND
+    bench::Note("present_wayland: not built: this build has no Wayland backend (no libwayland, "
+                "xkbcommon or wayland-protocols development files)");
+#endif
     CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     // The X11 cases may have left their scene and backend; both go before the table.
     bench::DropScene();
-    veneer::SelectBackendByName("headless");
+    veneer::backend::SelectBackendByName("headless");
     PrintTable(reporter);
     PrintTargets(reporter);
     benchmark::Shutdown();

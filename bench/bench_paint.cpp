@@ -1,8 +1,9 @@
 // The paint path of a design-driven frame on the headless desktop: a full repaint of the
-// 1920 x 1080 window with its 40 keyed controls, the hover repaint of one 32 x 32 button, one
-// step of a slider-thumb drag, and a skin switch (RefreshApp + RefreshVmkFrame) of the whole
-// frame, each with the SIMD switch off (plain, the default) and on (simd). Their peers are
-// memcpy of the frame's bytes and the full repaint itself, measured in the same group.
+// 1920 x 1080 window with its 40 keyed controls and of the 3840 x 2160 one with 160, the hover
+// repaint of one 32 x 32 button, one step of a slider-thumb drag, and a skin switch (RefreshApp
+// + RefreshVmkFrame) of the whole frame, each with the SIMD switch off (plain, the default) and
+// on (simd). Their peers are memcpy of the frame's bytes, pixman repainting the same scene
+// (bench_paint_pixman.cpp) and the full repaint itself, measured in the same group.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -22,9 +23,9 @@ using namespace bench;
 // Runs the body with the SIMD switch set as asked and the scene ready; skips when the scene
 // cannot be built.
 template <typename Body>
-void WithScene(benchmark::State& state, int simd, Body&& body) {
+void WithScene(benchmark::State& state, int simd, Body&& body, int tiles = 1) {
     std::string why;
-    Scene* scene = GetScene(false, why);
+    Scene* scene = GetScene(false, why, tiles);
     if (!scene) {
         ReportFailure(why.c_str());
         state.SkipWithError(why.c_str());
@@ -36,25 +37,29 @@ void WithScene(benchmark::State& state, int simd, Body&& body) {
     CDibEdit::m_bMMXEnabled = saved;
 }
 
-void FullRepaint(benchmark::State& state, int simd) {
-    WithScene(state, simd, [&](Scene& scene) {
-        for (auto _ : state) {
-            scene.frame->InvalidateRect(nullptr, FALSE);
-            scene.frame->UpdateWindow();
-        }
-    });
-    state.SetBytesProcessed(state.iterations() * AreaBytes(kSkinW, kSkinH, 24));
+void FullRepaint(benchmark::State& state, int simd, int tiles) {
+    WithScene(
+        state, simd,
+        [&](Scene& scene) {
+            for (auto _ : state) {
+                scene.frame->InvalidateRect(nullptr, FALSE);
+                scene.frame->UpdateWindow();
+            }
+        },
+        tiles);
+    state.SetBytesProcessed(state.iterations() * AreaBytes(kSkinW * tiles, kSkinH * tiles, 24));
 }
 
 // The floor: the frame's bytes (24 bits a pixel, as the frame composes them) copied once.
-void FrameMemcpy(benchmark::State& state) {
-    static std::vector<BYTE> from(static_cast<std::size_t>(AreaBytes(kSkinW, kSkinH, 24)), 7),
+void FrameMemcpy(benchmark::State& state, int tiles) {
+    std::vector<BYTE> from(static_cast<std::size_t>(AreaBytes(kSkinW * tiles, kSkinH * tiles, 24)),
+                           7),
         to(from.size());
     for (auto _ : state) {
         std::memcpy(to.data(), from.data(), from.size());
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(state.iterations() * AreaBytes(kSkinW, kSkinH, 24));
+    state.SetBytesProcessed(state.iterations() * AreaBytes(kSkinW * tiles, kSkinH * tiles, 24));
 }
 
 // What the desktop was shown since the last look: false when nothing.
@@ -157,20 +162,25 @@ void SkinSwitch(benchmark::State& state, int simd) {
                 state.SkipWithError("the skin switch failed");
                 break;
             }
+            scene.version = NewVersion();
         }
     });
     state.SetBytesProcessed(state.iterations() * AreaBytes(kSkinW, kSkinH, 24));
 }
 
 int Register() {
-    for (const char* group : {"paint_full_1920x1080", "paint_hover_32x32", "paint_slider_drag",
-                              "paint_skin_switch_40"}) {
+    for (int tiles : {1, 2}) {
+        const std::string g = tiles == 1 ? "paint_full_1920x1080" : "paint_full_3840x2160";
+        for (int simd : {0, 1})
+            benchmark::RegisterBenchmark((g + (simd ? "/simd" : "/plain")).c_str(), FullRepaint,
+                                         simd, tiles);
+        benchmark::RegisterBenchmark((g + "/memcpy").c_str(), FrameMemcpy, tiles);
+    }
+    for (const char* group : {"paint_hover_32x32", "paint_slider_drag", "paint_skin_switch_40"}) {
         const std::string g = group;
         for (int simd : {0, 1}) {
             const std::string variant = simd ? "/simd" : "/plain";
-            if (g == "paint_full_1920x1080")
-                benchmark::RegisterBenchmark((g + variant).c_str(), FullRepaint, simd);
-            else if (g == "paint_hover_32x32")
+            if (g == "paint_hover_32x32")
                 benchmark::RegisterBenchmark((g + variant).c_str(), Hover, simd);
             else if (g == "paint_slider_drag")
                 benchmark::RegisterBenchmark((g + variant).c_str(), SliderDrag, simd);
@@ -178,13 +188,9 @@ int Register() {
                 benchmark::RegisterBenchmark((g + variant).c_str(), SkinSwitch, simd)
                     ->Unit(benchmark::kMillisecond);
         }
-        if (g == "paint_full_1920x1080") {
-            benchmark::RegisterBenchmark((g + "/memcpy").c_str(), FrameMemcpy);
-        } else {
-            // The full repaint beside the operation, so the ratio comes from one group.
-            benchmark::RegisterBenchmark((g + "/repaint_plain").c_str(), FullRepaint, 0);
-            benchmark::RegisterBenchmark((g + "/repaint_simd").c_str(), FullRepaint, 1);
-        }
+        // The full repaint beside the operation, so the ratio comes from one group.
+        benchmark::RegisterBenchmark((g + "/repaint_plain").c_str(), FullRepaint, 0, 1);
+        benchmark::RegisterBenchmark((g + "/repaint_simd").c_str(), FullRepaint, 1, 1);
     }
     return 0;
 }

@@ -20,8 +20,8 @@ namespace {
 
 Scene* g_scene = nullptr;
 
-// The two skin files, written once per run into a directory removed at exit.
-bool SkinFiles(std::string (&paths)[2], std::string& why) {
+// The skin files of each size, written once per run into a directory removed at exit.
+bool SkinFiles(int tiles, std::string (&paths)[2], std::string& why) {
     static std::string dir;
     if (dir.empty()) {
         char name[] = "/tmp/veneer-bench-XXXXXX";
@@ -34,46 +34,57 @@ bool SkinFiles(std::string (&paths)[2], std::string& why) {
             std::error_code ec;
             std::filesystem::remove_all(dir, ec);
         });
-        for (int look = 0; look < 2; ++look)
-            if (!WriteBenchSkin(dir + "/look" + std::to_string(look) + ".vmk", look, why))
-                return false;
     }
-    for (int look = 0; look < 2; ++look)
-        paths[look] = dir + "/look" + std::to_string(look) + ".vmk";
+    const int looks = tiles == 1 ? 2 : 1;
+    for (int look = 0; look < 2; ++look) {
+        paths[look] =
+            dir + "/look" + std::to_string(look % looks) + "-" + std::to_string(tiles) + ".vmk";
+        if (look < looks && !std::filesystem::exists(paths[look]) &&
+            !WriteBenchSkin(paths[look], look, tiles, why))
+            return false;
+    }
     return true;
 }
 
 } // namespace
 
 void PumpScene() {
-    if (!g_scene || !g_scene->x11) {
+    if (!g_scene || g_scene->backend == "headless") {
         veneer::headless::Pump();
         return;
     }
     // What the server has sent arrives within the short wait; the queue is then run dry.
     for (int round = 0; round < 3; ++round) {
-        veneer::DispatchQueued();
-        veneer::CurrentBackend().WaitInput(5);
+        veneer::backend::DispatchQueued();
+        veneer::backend::CurrentBackend().WaitInput(5);
     }
-    veneer::DispatchQueued();
+    veneer::backend::DispatchQueued();
 }
 
-Scene* GetScene(bool x11, std::string& why) {
-    if (g_scene && g_scene->x11 == x11 && ::IsWindow(g_scene->Window()))
+Scene* GetScene(const std::string& backend, std::string& why, int tiles) {
+    if (g_scene && g_scene->backend == backend && g_scene->tiles == tiles &&
+        ::IsWindow(g_scene->Window()))
         return g_scene;
     DropScene();
-    auto scene = std::make_unique<Scene>();
-    if (!SkinFiles(scene->paths, why))
+    if (backend != "headless" && tiles != 1) {
+        why = "the tiled scene is headless only";
         return nullptr;
-    scene->x11 = x11;
-    if (x11) {
-        if (!veneer::SelectBackendByName("x11")) {
-            why = "the X11 backend cannot start";
+    }
+    auto scene = std::make_unique<Scene>();
+    if (!SkinFiles(tiles, scene->paths, why))
+        return nullptr;
+    scene->backend = backend;
+    scene->tiles = tiles;
+    scene->version = NewVersion();
+    if (backend != "headless") {
+        if (!veneer::backend::SelectBackendByName(backend.c_str())) {
+            why = "the " + backend + " backend cannot start";
             return nullptr;
         }
-        veneer::ResetWindowSystem();
+        veneer::backend::ResetWindowSystem();
     } else {
-        veneer::headless::Reset(2048, 1200);
+        // A desktop a little larger than the window, as the screen of a user running it.
+        veneer::headless::Reset(kSkinW * tiles + 128, kSkinH * tiles + 120);
     }
     scene->app = std::make_unique<BenchApp>();
     scene->app->path = scene->paths[0];
@@ -91,12 +102,17 @@ Scene* GetScene(bool x11, std::string& why) {
     PumpScene();
     CRect r;
     ::GetWindowRect(g_scene->Window(), &r);
-    if (r.Width() != kSkinW || r.Height() != kSkinH) {
-        why = "the bench skin's window is not 1920 x 1080";
+    if (r.Width() != kSkinW * tiles || r.Height() != kSkinH * tiles) {
+        why = "the bench skin's window is not as large as its design says";
         DropScene();
         return nullptr;
     }
     return g_scene;
+}
+
+unsigned NewVersion() {
+    static unsigned last = 0;
+    return ++last;
 }
 
 void DropScene() {

@@ -77,8 +77,8 @@ void Picture(CDibEdit& dib, int w, int h, std::uint32_t seed) {
 }
 
 void Background(CDibEdit& dib, int look) {
-    for (int y = 0; y < kSkinH; ++y)
-        for (int x = 0; x < kSkinW; ++x) {
+    for (int y = 0; y < dib.GetHeight(); ++y)
+        for (int x = 0; x < dib.GetWidth(); ++x) {
             const std::uint32_t c = static_cast<std::uint32_t>((x / 8 + look * 40) & 0xFF) << 16 |
                                     static_cast<std::uint32_t>((y / 5) & 0xFF) << 8 |
                                     static_cast<std::uint32_t>(((x ^ y) + look * 90) & 0xFF);
@@ -139,7 +139,39 @@ std::vector<BYTE> Bytes(const Record& r) {
     return v;
 }
 
-std::vector<BYTE> DesignGroup() {
+// The 40 controls of one scene, shifted by (dx, dy).
+void Controls(std::vector<BYTE>& out, WORD& id, int dx, int dy) {
+    for (int i = 0; i < 24; ++i) {
+        tagBUTTONEDIT b{};
+        b.detail = Detail(101, kButtonSize, kButtonSize, dx + kButtonX + 48 * i, dy + kButtonY, 10);
+        Control(out, VMK_KIND_BUTTON, id++, Bytes(b));
+    }
+    for (int i = 0; i < 4; ++i) {
+        tagSLIDEREDIT s{};
+        s.detail = Detail(102, kSliderW, kSliderH, dx + kSliderX, dy + kSliderY + 64 * i, 10);
+        s.rcThumb[0] = 2 * kSliderW;
+        s.rcThumb[2] = 2 * kSliderW + kThumbW;
+        s.rcThumb[3] = kSliderH;
+        s.nRangeMax = 100;
+        s.nRangeMin = 0;
+        s.nPosition = 50;
+        s.nMovableFirst = VMK_DEFAULT_BOUND;
+        s.nMovableSecond = VMK_DEFAULT_BOUND;
+        s.nPageSize = 10;
+        s.nLineSize = 1;
+        Control(out, VMK_KIND_SLIDERH, id++, Bytes(s));
+    }
+    for (int i = 0; i < 12; ++i) {
+        const bool large = i < 4;
+        const int size = large ? 256 : 128;
+        const int x = large ? 700 + 300 * i : 100 + 150 * (i - 4);
+        const int y = large ? 300 : 720;
+        Control(out, VMK_KIND_SPRITE, id++,
+                Bytes(Detail(large ? 104 : 103, size, size, dx + x, dy + y, 5)));
+    }
+}
+
+std::vector<BYTE> DesignGroup(int tiles) {
     std::vector<BYTE> out;
     Le(out, veneer::kChunkDSNG);
     const std::size_t groupSize = out.size();
@@ -159,35 +191,10 @@ std::vector<BYTE> DesignGroup() {
     Le(out, veneer::kChunkCTRL);
     const std::size_t controlSize = out.size();
     Le(out, DWORD{0});
-    Le(out, static_cast<DWORD>(kSkinControls));
+    Le(out, static_cast<DWORD>(kSkinControls * tiles * tiles));
     WORD id = 1;
-    for (int i = 0; i < 24; ++i) {
-        tagBUTTONEDIT b{};
-        b.detail = Detail(101, kButtonSize, kButtonSize, kButtonX + 48 * i, kButtonY, 10);
-        Control(out, VMK_KIND_BUTTON, id++, Bytes(b));
-    }
-    for (int i = 0; i < 4; ++i) {
-        tagSLIDEREDIT s{};
-        s.detail = Detail(102, kSliderW, kSliderH, kSliderX, kSliderY + 64 * i, 10);
-        s.rcThumb[0] = 2 * kSliderW;
-        s.rcThumb[2] = 2 * kSliderW + kThumbW;
-        s.rcThumb[3] = kSliderH;
-        s.nRangeMax = 100;
-        s.nRangeMin = 0;
-        s.nPosition = 50;
-        s.nMovableFirst = VMK_DEFAULT_BOUND;
-        s.nMovableSecond = VMK_DEFAULT_BOUND;
-        s.nPageSize = 10;
-        s.nLineSize = 1;
-        Control(out, VMK_KIND_SLIDERH, id++, Bytes(s));
-    }
-    for (int i = 0; i < 12; ++i) {
-        const bool large = i < 4;
-        const int size = large ? 256 : 128;
-        const int x = large ? 700 + 300 * i : 100 + 150 * (i - 4);
-        const int y = large ? 300 : 720;
-        Control(out, VMK_KIND_SPRITE, id++, Bytes(Detail(large ? 104 : 103, size, size, x, y, 5)));
-    }
+    for (int tile = 0; tile < tiles * tiles; ++tile)
+        Controls(out, id, kSkinW * (tile % tiles), kSkinH * (tile / tiles));
     SizeAt(out, controlSize);
     SizeAt(out, designSize);
     SizeAt(out, groupSize);
@@ -196,9 +203,9 @@ std::vector<BYTE> DesignGroup() {
 
 } // namespace
 
-bool WriteBenchSkin(const std::string& path, int look, std::string& why) {
+bool WriteBenchSkin(const std::string& path, int look, int tiles, std::string& why) {
     CDibEditList globals;
-    Background(*Node(globals, 100, "back", kSkinW, kSkinH), look);
+    Background(*Node(globals, 100, "back", kSkinW * tiles, kSkinH * tiles), look);
     const std::uint32_t tint = look ? 0x305080 : 0x806030;
     Discs(*Node(globals, 101, "button", 4 * kButtonSize, kButtonSize), 4, kButtonSize, kButtonSize,
           tint, 24);
@@ -239,7 +246,7 @@ bool WriteBenchSkin(const std::string& path, int look, std::string& why) {
             why = "cannot write " + path;
             return false;
         }
-        const std::vector<BYTE> designs = DesignGroup();
+        const std::vector<BYTE> designs = DesignGroup(tiles);
         file.Write(designs.data(), static_cast<UINT>(designs.size()));
         if (!format.EndSaveVMKFFile(static_cast<DWORD>(file.GetPosition() - 8))) {
             why = "cannot finish " + path;

@@ -43,7 +43,7 @@ public:
 template <class Base>
 class Probe : public Base, public Checkable {
 public:
-    explicit Probe(unsigned short design) : design(design) {}
+    explicit Probe(unsigned short id) : design(id) {}
     unsigned short design;
     unsigned short GetDesignID() override { return design; }
 
@@ -70,8 +70,8 @@ using Frame = Probe<CGMWERFrame>;
 // centre four pixels long; tiles the background cannot hold are tried too.
 class ResizeFrame : public Probe<CGMWReSizeFrame> {
 public:
-    ResizeFrame(unsigned short design, int corner, bool cutColor)
-        : Probe(design), corner(corner), cutColor(cutColor) {}
+    ResizeFrame(unsigned short id, int cornerSize, bool cutWithColor)
+        : Probe(id), corner(cornerSize), cutColor(cutWithColor) {}
     int corner;
     bool cutColor;
     int GetTileInfo(int i, UINT* id, CRect* rect) override {
@@ -253,7 +253,7 @@ Transcript Run(const std::uint8_t* script, const std::uint8_t* skin, std::size_t
         frames.frames.clear();
     }
     veneer::headless::Reset(400, 300);
-    Check(veneer::core::S().windows.empty());
+    Check(veneer::winsys::S().windows.empty());
     Check(veneer::LiveDCCount() == dcs);
     Check(veneer::LiveGdiObjectCount() == objects);
     return t;

@@ -93,7 +93,7 @@ bool FillList(CDibEditList& list, std::initializer_list<std::pair<int, DWORD>> d
         auto node = std::make_unique<CDibEditNode>();
         const DWORD made = bits == 32
                                ? Load32(*node, 2 + id, 2)
-                               : node->Create(2 + id, 2, bits, RGB(20 * id, 90, 250 - id), format);
+                               : node->Create(2 + id, 2, bits, RGB(static_cast<BYTE>(20 * id), 90, static_cast<BYTE>(250 - id)), format);
         if (made != DIBERR_NONE)
             return false;
         for (DWORD i = 0; i < node->GetBitsSize(); ++i)
@@ -197,7 +197,7 @@ int main(int argc, char** argv) {
         if (!FillList(all, allDepths))
             return 1;
         Save(out / "fuzz_skin_file", "all_depths.vmk", SkinFile(all, "every depth"));
-        for (BYTE selector : {0, 1}) {
+        for (BYTE selector : {BYTE{0}, BYTE{1}}) {
             const DWORD tag = selector ? veneer::kChunkBMPL : veneer::kChunkBMPG;
             const std::string name = selector ? "local_" : "global_";
             Save(out / "fuzz_bitmap_list", name + "mixed", Group(mixed, selector, tag));

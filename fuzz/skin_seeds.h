@@ -86,7 +86,7 @@ inline Control MakeControl(DWORD kind, WORD id, const Record& r) {
 }
 
 struct Design {
-    explicit Design(WORD id) : id(id) {}
+    explicit Design(WORD designId) : id(designId) {}
     WORD id;
     CDibEditList* locals = nullptr; // null: no local group
     bool frame = true;

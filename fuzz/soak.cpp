@@ -62,7 +62,7 @@ std::size_t HeapInUse() {
 template <class Base>
 class Probe : public Base {
 public:
-    explicit Probe(unsigned short design) : design(design) {}
+    explicit Probe(unsigned short id) : design(id) {}
     unsigned short design;
     unsigned short GetDesignID() override { return design; }
     using Base::RefreshVmkFrame;
@@ -250,7 +250,7 @@ int main(int argc, char** argv) {
                 peakObjects = std::max(peakObjects, liveObjects);
             else if (liveObjects > peakObjects + kObjectSlack)
                 Fail("graphics objects were left behind", done);
-            const std::size_t live = veneer::core::S().windows.size();
+            const std::size_t live = veneer::winsys::S().windows.size();
             if (batches <= 3)
                 peakWindows = std::max(peakWindows, live);
             else if (live > peakWindows + owned.size())
@@ -269,13 +269,13 @@ int main(int argc, char** argv) {
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::printf("veneer-soak: %llu events in %llu batches, %.1f s, %.0f events/s; %zu "
                     "windows, %zu graphics objects, heap %zu bytes (%zu after warm-up)\n",
-                    done, batches, elapsed, elapsed > 0 ? done / elapsed : 0.0,
-                    veneer::core::S().windows.size(), veneer::LiveGdiObjectCount(), HeapInUse(),
+                    done, batches, elapsed, elapsed > 0 ? static_cast<double>(done) / elapsed : 0.0,
+                    veneer::winsys::S().windows.size(), veneer::LiveGdiObjectCount(), HeapInUse(),
                     warmHeap);
         owned.clear();
     }
     veneer::headless::Reset(640, 480);
-    if (!veneer::core::S().windows.empty())
+    if (!veneer::winsys::S().windows.empty())
         Fail("windows outlived their frames", done);
     if (veneer::LiveDCCount() != dcs)
         Fail("device contexts outlived their windows", done);

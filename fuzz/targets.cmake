@@ -8,12 +8,13 @@ set(VENEER_FUZZ_TARGETS
   fuzz_skin_app
   fuzz_skin_window
   fuzz_skin_info)
-# Targets that reach past the exported API (window-system state, internal chunk readers)
-# link every object instead of the shared library.
-set(VENEER_FUZZ_INTERNAL fuzz_skin_window fuzz_skin_info)
+# Targets that reach past the exported API (window-system state) link every object instead
+# of the shared library.
+set(VENEER_FUZZ_INTERNAL fuzz_skin_window)
 # Sources a target compiles in beside its own.
 set(VENEER_FUZZ_SOURCES_fuzz_skin_info
   ${CMAKE_CURRENT_LIST_DIR}/../tools/veneer-skin/cmd_info.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../tools/veneer-skin/controlkinds.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../tools/veneer-skin/designs.cpp)
 
 # Skins for more seeds of the skin-file targets, beside the test skins the seed writer makes

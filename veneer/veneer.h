@@ -3,6 +3,7 @@
 #pragma once
 
 #include "veneer/platform/platform.h"
+#include "veneer/version.h"
 
 #include "veneer/bitmap/dib.h"
 #include "veneer/bitmap/dibedit.h"
@@ -13,7 +14,9 @@
 #include "veneer/resfile/chunktags.h"
 #include "veneer/resfile/designrecords.h"
 #include "veneer/resfile/dibeditlist.h"
+#include "veneer/resfile/fieldio.h"
 #include "veneer/resfile/readfailure.h"
+#include "veneer/resfile/vmkdesign.h"
 #include "veneer/resfile/vmkformat.h"
 #include "veneer/resfile/vmkinfo.h"
 

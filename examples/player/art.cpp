@@ -316,7 +316,7 @@ CDibEdit PushStrip(const Canvas& back, const Look& k, int x, int y, int w, int h
     for (State s : {State::Normal, State::Over, State::Down}) {
         Canvas c = back.Crop(x, y, w, h);
         const Shape face = round
-                               ? Circle(w / 2.f, h / 2.f, w / 2.f - 1.f)
+                               ? Circle(float(w) / 2.f, float(h) / 2.f, float(w) / 2.f - 1.f)
                                : RoundRect(1, 1, float(w - 1), float(h - 1), k.copper ? 6.f : 5.f);
         Look look = k;
         if (danger && s != State::Normal) {
@@ -329,7 +329,7 @@ CDibEdit PushStrip(const Canvas& back, const Look& k, int x, int y, int w, int h
         }
         ButtonFace(c, look, face, s, 1, float(h - 1));
         const float d = s == State::Down ? 0.7f : 0.f;
-        GlyphOn(c, look, glyph(w / 2.f + d, h / 2.f + d), s);
+        GlyphOn(c, look, glyph(float(w) / 2.f + d, float(h) / 2.f + d), s);
         images.push_back(c.ToDib(true));
     }
     images.push_back(Disabled(images.front(), k.disabled));
@@ -380,8 +380,8 @@ Canvas Groove(const Canvas& back, const Look& k, int x, int y, int w, int h, boo
               bool enabled) {
     Canvas c = back.Crop(x, y, w, h);
     const Shape groove = vertical
-                             ? RoundRect(w / 2.f - 2.5f, 2, w / 2.f + 2.5f, float(h - 2), 2.5f)
-                             : RoundRect(2, h / 2.f - 2.5f, float(w - 2), h / 2.f + 2.5f, 2.5f);
+                             ? RoundRect(float(w) / 2.f - 2.5f, 2, float(w) / 2.f + 2.5f, float(h - 2), 2.5f)
+                             : RoundRect(2, float(h) / 2.f - 2.5f, float(w - 2), float(h) / 2.f + 2.5f, 2.5f);
     c.Mark(Grow(groove, 1.5f));
     // A bevel: light below and right, the groove sunk in it.
     c.Fill(Move(Grow(groove, 0.8f), 0.4f, 0.8f), k.grooveLight, k.copper ? 0.9f : 0.45f);
@@ -390,8 +390,8 @@ Canvas Groove(const Canvas& back, const Look& k, int x, int y, int w, int h, boo
     // Dots along the track.
     if (!vertical)
         for (int i = 0; i <= 10; ++i) {
-            const float px = 8 + (w - 16) * i / 10.f;
-            c.Fill(Circle(px, h / 2.f, 0.7f), k.copper ? Hex(0x7A4A28) : Hex(0x1F3A5C), 0.8f);
+            const float px = 8.f + float((w - 16) * i) / 10.f;
+            c.Fill(Circle(px, float(h) / 2.f, 0.7f), k.copper ? Hex(0x7A4A28) : Hex(0x1F3A5C), 0.8f);
         }
     return c;
 }
@@ -416,11 +416,11 @@ std::vector<CDibEdit> Thumbs(const Canvas& groove, const Look& k, int w, int h, 
         const Color line = Darker(fill.back().color, 0.45f);
         if (vertical)
             for (int i = -1; i <= 1; ++i)
-                c.Fill(Segment(4, h / 2.f + 2.f * i, w - 4.f, h / 2.f + 2.f * i, 0.45f), line,
+                c.Fill(Segment(4, float(h) / 2.f + 2.f * float(i), float(w) - 4.f, float(h) / 2.f + 2.f * float(i), 0.45f), line,
                        0.8f);
         else
             for (int i = -1; i <= 1; ++i)
-                c.Fill(Segment(w / 2.f + 2.f * i, 4, w / 2.f + 2.f * i, h - 4.f, 0.45f), line,
+                c.Fill(Segment(float(w) / 2.f + 2.f * float(i), 4, float(w) / 2.f + 2.f * float(i), float(h) - 4.f, 0.45f), line,
                        0.8f);
         images.push_back(c.ToDib(true));
     }
@@ -557,7 +557,7 @@ Canvas MainBackground(const Look& k) {
     Display(c, k);
     const Font small{"DejaVu Sans", 7, 700};
     const int w = Canvas::TextWidth("VOL", small);
-    Engraved(c, k, kVolX + kVolW / 2.f - (w + 2) / 2.f, 103, "VOL", small, 1.f);
+    Engraved(c, k, float(kVolX) + float(kVolW) / 2.f - float(w + 2) / 2.f, 103, "VOL", small, 1.f);
     return c;
 }
 
@@ -571,7 +571,7 @@ CDibEdit Disc(const Canvas& back, const Look& k) {
         Canvas c = back.Crop(kDiscX, kDiscY, kDiscSize, kDiscSize);
         const Shape disc = Circle(cx, cy, r - 1);
         c.Mark(Grow(disc, 0.5f));
-        const float spin = kPi * f / kDiscFrames; // the shine repeats every half turn
+        const float spin = kPi * float(f) / float(kDiscFrames); // the shine repeats every half turn
         c.Fill(disc, [&](float x, float y) {
             const float dx = x - cx, dy = y - cy;
             const float d = std::hypot(dx, dy), a = std::atan2(dy, dx);
@@ -590,7 +590,7 @@ CDibEdit Disc(const Canvas& back, const Look& k) {
         c.Fill(label, Radial(cx - 5, cy - 6, 26,
                              {{0.f, Hex(0x8FEBFF)}, {0.5f, Hex(0x28B4E8)}, {1.f, Hex(0x0E5D96)}}));
         c.Fill(Outline(label, 1.0f), Hex(0x06223C));
-        const float m = 2 * kPi * f / kDiscFrames - kPi / 2;
+        const float m = 2 * kPi * float(f) / float(kDiscFrames) - kPi / 2;
         c.Fill(Circle(cx + 12.5f * std::cos(m), cy + 12.5f * std::sin(m), 2.2f), Hex(0xFFFFFF),
                0.9f);
         c.Fill(Outline(Circle(cx, cy, 7), 0.8f), Hex(0x0A3A5E), 0.6f);
@@ -611,13 +611,13 @@ CDibEdit Meter(const Canvas& back, const Look&) {
         for (int b = 0; b < kMeterBars; ++b) {
             // A reading that looks like music: low bars strong, each moving its own way.
             const float phase = float(f) * 0.9f + float(b) * 1.7f;
-            float level = 0.55f + 0.3f * std::sin(phase) + 0.15f * std::sin(phase * 2.3f + b);
-            level *= 1.f - 0.035f * b;
+            float level = 0.55f + 0.3f * std::sin(phase) + 0.15f * std::sin(phase * 2.3f + float(b));
+            level *= 1.f - 0.035f * float(b);
             if (f == 0)
                 level = 0.08f + 0.02f * float(b % 3);
             const int lit = std::clamp(int(std::lround(level * kMeterSegments)), 1, kMeterSegments);
             for (int s = 0; s < kMeterSegments; ++s) {
-                const float x0 = b * barW + 1.5f, x1 = (b + 1) * barW - 1.5f;
+                const float x0 = float(b) * barW + 1.5f, x1 = float(b + 1) * barW - 1.5f;
                 const float y1 = float(kMeterH - s * segH) - 0.5f, y0 = y1 - float(segH) + 1.2f;
                 const float t = float(s) / (kMeterSegments - 1);
                 const Color on = t < 0.6f ? Mix(Hex(0xFFB445), Hex(0xFF8A25), t / 0.6f)
@@ -685,7 +685,7 @@ CDibEdit Grip(const Canvas& back, const Look& k) {
     Canvas c = back.Crop(kGripX, kGripY, kGripSize, kGripSize);
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j <= i; ++j) {
-            const float x = kGripSize - 2.5f - 4.f * j, y = kGripSize - 2.5f - 4.f * (i - j);
+            const float x = float(kGripSize) - 2.5f - 4.f * float(j), y = float(kGripSize) - 2.5f - 4.f * float(i - j);
             const Shape dot = Circle(x, y, 1.3f);
             c.Mark(Grow(dot, 2.f));
             c.Fill(Move(dot, 0.8f, 0.8f), k.copper ? k.edgeLight : Hex(0x000000), 0.8f);

@@ -1,6 +1,7 @@
-// veneer-demo: the demo player. With an X display (VENEER_BACKEND=x11) it opens the player
-// and its playlist as real windows; on the headless desktop, or with --script, it plays the
-// scripted run and prints what the application received at each step.
+// veneer-demo: the demo player. On a desktop (a Wayland compositor or an X display, as the
+// environment or VENEER_BACKEND says) it opens the player and its playlist as real windows;
+// on the headless desktop, or with --script, it plays the scripted run and prints what the
+// application received at each step.
 #include <unistd.h>
 
 #include <climits>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "player.h"
+#include "veneer/platform/winsys/backendname.h"
 #include "script.h"
 
 namespace {
@@ -36,8 +38,9 @@ int Usage(const char* why) {
                  "  --skins DIR   where midnight.vmk and copper.vmk are (default: the\n"
                  "                program's folder/skins)\n"
                  "  --scale N     device pixels per skin pixel of the scripted run's desktop\n"
-                 "Without --script the player opens for a person to use on the desktop\n"
-                 "VENEER_BACKEND names (x11); on the headless desktop it plays the script.\n");
+                 "Without --script the player opens for a person to use on the desktop the\n"
+                 "environment names (WAYLAND_DISPLAY, DISPLAY) or VENEER_BACKEND forces\n"
+                 "(wayland, x11); on the headless desktop it plays the script.\n");
     return why ? 2 : 0;
 }
 
@@ -82,12 +85,14 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    const char* backend = std::getenv("VENEER_BACKEND");
-    if (script || !backend || !*backend || std::strcmp(backend, "headless") == 0) {
+    // The scripted run chooses the headless desktop itself; otherwise the first window call
+    // would choose, and this one does it first.
+    const char* backend = script ? "headless" : veneer::BackendName();
+    if (std::strcmp(backend, "headless") == 0) {
         player::RunOptions options{files, scale, shots, stdout};
         if (!script)
-            std::printf("(the headless desktop shows nothing: this is the scripted run; "
-                        "VENEER_BACKEND=x11 opens real windows)\n");
+            std::printf("(the headless desktop shows nothing: this is the scripted run; on a "
+                        "desktop, or with VENEER_BACKEND=wayland or x11, real windows open)\n");
         return player::RunScript(options, nullptr) ? 0 : 1;
     }
 

@@ -6,8 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "tests/bitmap/editfixtures.h"
-#include "tests/bitmap/simdlevels.h"
+#include "tests/bitmap/bitmap_fixtures.h"
 #include "veneer/bitmap/internal/alpha32_rows.h"
 
 using namespace veneer::test;
@@ -26,7 +25,7 @@ TEST(Alpha32Rows, LaneDivisionIsTheFloorForEveryProduct) {
         alignas(16) std::array<std::uint16_t, 8> in{}, out{};
         for (int lane = 0; lane < 8; ++lane)
             in[lane] = static_cast<std::uint16_t>(std::min(p + lane, kMaxProduct));
-        const __m128i q = veneer::alpha32::FloorDiv255(
+        const __m128i q = veneer::bitmap::alpha32::FloorDiv255(
             _mm_load_si128(reinterpret_cast<const __m128i*>(in.data())));
         _mm_store_si128(reinterpret_cast<__m128i*>(out.data()), q);
         for (int lane = 0; lane < 8; ++lane)
@@ -52,7 +51,7 @@ TEST_P(Alpha32Levels, RowMatchesTheFormulaForEveryInput) {
             source[k * 4 + c] = static_cast<BYTE>(t >> 8);
             source[k * 4 + 3] = static_cast<BYTE>(pass + k);
         }
-        veneer::alpha32::kKernels.Active().row(dest.data(), source.data(), kPixels);
+        veneer::bitmap::alpha32::kKernels.Active().row(dest.data(), source.data(), kPixels);
         for (std::size_t t = 0; t < kPixels * 3; ++t) {
             const std::size_t k = t / 3;
             const int d = static_cast<BYTE>(t), s = static_cast<BYTE>(t >> 8);
@@ -80,8 +79,8 @@ TEST_P(Alpha32Levels, AreasChangeExactlyTheirOwnBytes) {
             const int dl = v, dt = v % 2, sl = 3 - v, st = (v + 1) % 2;
             const int dw = dl + w + (v == 3 ? 0 : 5 - v), dh = dt + h + (v == 3 ? 0 : 1);
             const int sw = sl + w + (v == 0 ? 0 : v), sh = st + h + (v == 0 ? 0 : 1);
-            EditAccess dest(RandomDib(24, dw, dh, rng));
-            CDibEdit source = RandomDib(32, sw, sh, rng);
+            EditAccess dest(RandomDib(rng, 24, dw, dh));
+            CDibEdit source = RandomDib(rng, 32, sw, sh);
             const std::vector<BYTE> before = Bits(dest), sourceBefore = Bits(source);
             CRect destRows(dl, dt, dl + w, dt + h), sourceRows(sl, st, sl + w, st + h);
             ASSERT_EQ(dest.AlphaBlend32(source, destRows, sourceRows), DIBERR_NONE);

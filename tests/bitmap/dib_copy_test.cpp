@@ -49,7 +49,8 @@ TEST(DibCopy, ConstructionAndAssignmentAreDeep) {
     CDibEdit fromEmpty(empty);
     EXPECT_TRUE(fromEmpty.IsEmpty());
     assigned = src;
-    assigned = assigned;
+    CDibEdit& same = assigned;
+    assigned = same;
     EXPECT_EQ(Snap(assigned).bits, Snap(src).bits);
 }
 

@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"win8_gap", With(Win(4, 2, 8), [](BmpLayout& s) { s.gap = 10; }), 256, 1064},
         LoadCase{"core1", Core(9, 2, 1), 2, 48}, LoadCase{"core4", Core(3, 3, 4), 16, 104},
         LoadCase{"core8", Core(2, 2, 8), 256, 1064}, LoadCase{"core24", Core(3, 2, 24), 0, 40}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(DibLoad, CoreHeaderBecomesWindowsHeader) {
     const std::vector<BYTE> file = BuildBmp(Core(2, 2, 8));

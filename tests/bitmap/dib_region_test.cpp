@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "tests/support/bmpbuilder.h"
+#include "tests/support/picture.h"
 #include "veneer/platform/gdi/region.h"
 
 namespace {
 
 using veneer::test::DibFromRows;
 using veneer::test::PixelAt;
-using Rows = std::vector<std::vector<std::uint32_t>>;
+using veneer::test::Rows;
 
 std::string Str(const std::vector<RECT>& rects) {
     std::string s;
@@ -183,7 +184,7 @@ TEST_F(DibRegionTest, MatchesRunByRunSubtractionOnRandomMasks) {
         const DWORD color = d.bits == 8 ? RGB(e.rgbRed, e.rgbGreen, e.rgbBlue) : d.color;
         for (int round = 0; round < 60; ++round) {
             const int w = 1 + static_cast<int>(rng() % 37), h = 1 + static_cast<int>(rng() % 19);
-            const unsigned density = rng() % 5; // from no key at all to mostly key
+            const auto density = static_cast<unsigned>(rng() % 5); // from no key at all to mostly key
             Rows rows(h, std::vector<std::uint32_t>(w));
             for (auto& row : rows)
                 for (auto& px : row)

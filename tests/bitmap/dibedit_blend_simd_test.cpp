@@ -2,8 +2,7 @@
 #include <gtest/gtest.h>
 #include <random>
 
-#include "tests/bitmap/editfixtures.h"
-#include "tests/bitmap/simdlevels.h"
+#include "tests/bitmap/bitmap_fixtures.h"
 
 using namespace veneer::test;
 
@@ -20,10 +19,10 @@ TEST_P(AlphaBlendDirectSimd, MatchesThePlainWorkerUpToItsStatedRounding) {
     std::size_t differing = 0;
     for (int width = 1; width <= 70; ++width) {
         const int height = 1 + width % 3;
-        EditAccess a(RandomDib(24, width, height, rng));
-        EditAccess b(RandomDib(24, width, height, rng));
-        EditAccess plain(RandomDib(24, width, height, rng));
-        EditAccess simd(RandomDib(24, width, height, rng));
+        EditAccess a(RandomDib(rng, 24, width, height));
+        EditAccess b(RandomDib(rng, 24, width, height));
+        EditAccess plain(RandomDib(rng, 24, width, height));
+        EditAccess simd(RandomDib(rng, 24, width, height));
         const std::vector<BYTE> pa = Bits(a), pb = Bits(b);
         for (int alpha = 0; alpha < 256; ++alpha) {
             const auto al = static_cast<unsigned char>(alpha);
@@ -54,14 +53,14 @@ INSTANTIATE_TEST_SUITE_P(Levels, AlphaBlendDirectSimd, ::testing::ValuesIn(kEver
 
 TEST(AlphaBlendDirectSwitch, DispatchFollowsTheSwitch) {
     std::mt19937 rng(77);
-    CDibEdit a = RandomDib(24, 9, 4, rng), b = RandomDib(24, 9, 4, rng);
-    EditAccess plain(RandomDib(24, 9, 4, rng)), simd(RandomDib(24, 9, 4, rng));
+    CDibEdit a = RandomDib(rng, 24, 9, 4), b = RandomDib(rng, 24, 9, 4);
+    EditAccess plain(RandomDib(rng, 24, 9, 4)), simd(RandomDib(rng, 24, 9, 4));
     ASSERT_EQ(plain.AlphaBlendDirect24(a, b, 100), DIBERR_NONE);
     ASSERT_EQ(simd.AlphaBlendDirect24MMX(a, b, 100), DIBERR_NONE);
     ASSERT_NE(Bits(plain), Bits(simd));
     for (int on : {0, 1}) {
         SimdSwitch path(on);
-        CDibEdit self = RandomDib(24, 9, 4, rng);
+        CDibEdit self = RandomDib(rng, 24, 9, 4);
         ASSERT_EQ(self.AlphaBlendDirect(a, b, 100), DIBERR_NONE);
         EXPECT_EQ(Bits(self), on ? Bits(simd) : Bits(plain));
     }

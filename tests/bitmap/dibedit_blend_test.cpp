@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <random>
 
-#include "tests/bitmap/editfixtures.h"
+#include "tests/bitmap/bitmap_fixtures.h"
 
 using namespace veneer::test;
 
@@ -34,7 +34,7 @@ TEST(AlphaBlendConstant, TwentyFourBitRuleTruncatesTowardZero) {
 TEST(AlphaBlendConstant, AlphaZeroCopiesTheSourceBlockPaddingIncluded) {
     std::mt19937 rng(7);
     for (int width : {1, 2, 3, 5}) {
-        CDibEdit self = RandomDib(24, width, 3, rng), source = RandomDib(24, width, 3, rng);
+        CDibEdit self = RandomDib(rng, 24, width, 3), source = RandomDib(rng, 24, width, 3);
         ASSERT_EQ(self.AlphaBlend(source, 0), DIBERR_NONE);
         EXPECT_EQ(Bits(self), Bits(source)) << width;
     }
@@ -91,12 +91,12 @@ TEST(AlphaBlendDirect, SixteenBitEndsGiveEitherImageAndOwnPixelsAreNotRead) {
     std::mt19937 rng(11);
     for (bool rgb565 : {false, true}) {
         const DWORD compression = rgb565 ? BI_BITFIELDS : BI_RGB;
-        CDibEdit a = RandomDib(16, 3, 2, rng, compression);
-        CDibEdit b = RandomDib(16, 3, 2, rng, compression);
+        CDibEdit a = RandomDib(rng, 16, 3, 2, {.compression = compression});
+        CDibEdit b = RandomDib(rng, 16, 3, 2, {.compression = compression});
         // 5-5-5 pixels lose bit 15 when repacked.
         const WORD keep = rgb565 ? 0xFFFF : 0x7FFF;
         for (auto [alpha, from] : {std::pair<BYTE, const CDibEdit*>{255, &a}, {0, &b}}) {
-            CDibEdit self = RandomDib(16, 3, 2, rng, compression);
+            CDibEdit self = RandomDib(rng, 16, 3, 2, {.compression = compression});
             const std::vector<BYTE> before = Bits(self);
             ASSERT_EQ(self.AlphaBlendDirect(a, b, alpha), DIBERR_NONE);
             for (int y = 0; y < 2; ++y)
@@ -122,8 +122,8 @@ TEST(AlphaBlendDirect, EitherInputMayBeThisImage) {
     std::mt19937 rng(5);
     for (int simd : {0, 1}) {
         SimdSwitch path(simd);
-        CDibEdit a = RandomDib(24, 7, 3, rng), b = RandomDib(24, 7, 3, rng);
-        CDibEdit expected = RandomDib(24, 7, 3, rng);
+        CDibEdit a = RandomDib(rng, 24, 7, 3), b = RandomDib(rng, 24, 7, 3);
+        CDibEdit expected = RandomDib(rng, 24, 7, 3);
         ASSERT_EQ(expected.AlphaBlendDirect(a, b, 77), DIBERR_NONE);
         CDibEdit asA = a, asB = b;
         ASSERT_EQ(asA.AlphaBlendDirect(asA, b, 77), DIBERR_NONE);
@@ -160,13 +160,14 @@ TEST(AlphaBlendPerPixel, RectangleFormKeepsOrientationAndTheCallersRectangles) {
 TEST(AlphaBlendFailures, LeaveTheImageUnchanged) {
     std::mt19937 rng(3);
     CDibEdit empty;
-    CDibEdit rgb24 = RandomDib(24, 4, 2, rng), other24 = RandomDib(24, 4, 2, rng);
-    CDibEdit wide24 = RandomDib(24, 5, 2, rng), tall24 = RandomDib(24, 4, 3, rng);
-    CDibEdit rgb555 = RandomDib(16, 4, 2, rng), rgb565 = RandomDib(16, 4, 2, rng, BI_BITFIELDS);
-    CDibEdit idx8 = RandomDib(8, 4, 2, rng), idx8b = RandomDib(8, 4, 2, rng);
-    CDibEdit argb = RandomDib(32, 4, 2, rng), argbWide = RandomDib(32, 5, 2, rng);
-    CDibEdit argbFields = RandomDib(32, 4, 2, rng, BI_BITFIELDS);
-    CDibEdit all32 = RandomDib(32, 4, 2, rng), all32b = RandomDib(32, 4, 2, rng);
+    CDibEdit rgb24 = RandomDib(rng, 24, 4, 2), other24 = RandomDib(rng, 24, 4, 2);
+    CDibEdit wide24 = RandomDib(rng, 24, 5, 2), tall24 = RandomDib(rng, 24, 4, 3);
+    CDibEdit rgb555 = RandomDib(rng, 16, 4, 2),
+             rgb565 = RandomDib(rng, 16, 4, 2, {.compression = BI_BITFIELDS});
+    CDibEdit idx8 = RandomDib(rng, 8, 4, 2), idx8b = RandomDib(rng, 8, 4, 2);
+    CDibEdit argb = RandomDib(rng, 32, 4, 2), argbWide = RandomDib(rng, 32, 5, 2);
+    CDibEdit argbFields = RandomDib(rng, 32, 4, 2, {.compression = BI_BITFIELDS});
+    CDibEdit all32 = RandomDib(rng, 32, 4, 2), all32b = RandomDib(rng, 32, 4, 2);
 
     struct Case {
         const char* what;
@@ -216,8 +217,8 @@ TEST(AlphaBlendFailures, LeaveTheImageUnchanged) {
 
 TEST(AlphaBlendFailures, RectangleFormRefusesAreasThatDoNotFit) {
     std::mt19937 rng(9);
-    CDibEdit self = RandomDib(24, 4, 3, rng);
-    CDibEdit source = RandomDib(32, 3, 2, rng);
+    CDibEdit self = RandomDib(rng, 24, 4, 3);
+    CDibEdit source = RandomDib(rng, 32, 3, 2);
     const std::pair<CRect, CRect> bad[] = {
         {CRect(0, 0, 2, 2), CRect(0, 0, 3, 2)},  // widths differ
         {CRect(0, 0, 2, 2), CRect(0, 0, 2, 1)},  // heights differ
@@ -242,14 +243,14 @@ TEST(AlphaBlendFailures, RectangleFormRefusesAreasThatDoNotFit) {
     const Snapshot before = Snap(self);
     EXPECT_EQ(self.AlphaBlend(source, d, f), DIBERR_NONE);
     EXPECT_EQ(Snap(self), before);
-    CDibEdit rgb555 = RandomDib(16, 4, 3, rng);
+    CDibEdit rgb555 = RandomDib(rng, 16, 4, 3);
     EXPECT_EQ(rgb555.AlphaBlend(source, d, f), DIBERR_UNSUPPORTEDDEPTH);
 }
 
 TEST(AlphaBlendWorkers, RefuseWrongDepthsAndSizes) {
     std::mt19937 rng(13);
-    EditAccess rgb24(RandomDib(24, 2, 2, rng)), rgb555(RandomDib(16, 2, 2, rng));
-    CDibEdit small24 = RandomDib(24, 1, 2, rng), argb = RandomDib(32, 2, 2, rng);
+    EditAccess rgb24(RandomDib(rng, 24, 2, 2)), rgb555(RandomDib(rng, 16, 2, 2));
+    CDibEdit small24 = RandomDib(rng, 24, 1, 2), argb = RandomDib(rng, 32, 2, 2);
     EXPECT_EQ(rgb24.AlphaBlend16(rgb555, 1), DIBERR_NOT16BIT);
     EXPECT_EQ(rgb555.AlphaBlend24(rgb24, 1), DIBERR_NOT24BIT);
     EXPECT_EQ(rgb24.AlphaBlend24(small24, 1), DIBERR_MISMATCH);

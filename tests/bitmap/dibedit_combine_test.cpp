@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 #include <optional>
 
-#include "tests/bitmap/dibedit_testing.h"
+#include "tests/bitmap/bitmap_fixtures.h"
+#include "tests/support/picture.h"
 
 using namespace veneer::test;
 
 namespace {
-
-using Rows = std::vector<std::vector<std::uint32_t>>;
 
 // A 24-bit picture whose every pixel is distinct: 0xYYXX00 + tag.
 CDibEdit Numbered(int w, int h, std::uint32_t tag) {

@@ -3,7 +3,7 @@
 #include <ctime>
 #include <gtest/gtest.h>
 
-#include "tests/bitmap/dibedit_testing.h"
+#include "tests/bitmap/bitmap_fixtures.h"
 
 using namespace veneer::test;
 
@@ -184,7 +184,7 @@ TEST(Dither, AddsBoundedNoiseInTheDrawOrder) {
         SCOPED_TRACE(format == DIBFMT_RGB565 ? "5-6-5" : "5-5-5");
         std::vector<std::uint32_t> values = RandomValues(rng, 30);
         values.push_back(0xFFFFFF);
-        const CDibEdit original = RandomDib(rng, 24, 37, 9, values);
+        const CDibEdit original = RandomDib(rng, 24, 37, 9, {.values = values});
         // The generator is seeded from the clock; a call that stays within one second can
         // be replayed exactly.
         for (int attempt = 0; attempt < 5; ++attempt) {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <random>
 
-#include "tests/bitmap/editfixtures.h"
+#include "tests/bitmap/bitmap_fixtures.h"
 
 using namespace veneer::test;
 
@@ -28,7 +28,7 @@ TEST(CropFrom, KeepsTheRectangleInPictureCoordinates) {
 TEST(CropFrom, InnerAreasAtEveryDepthWithZeroPadding) {
     std::mt19937 rng(21);
     for (const Fill& f : kFills) {
-        CDibEdit source = RandomDib(f.bitCount, 5, 4, rng, f.compression);
+        CDibEdit source = RandomDib(rng, f.bitCount, 5, 4, {.compression = f.compression});
         CDibEdit dib = source; // crop from itself
         CRect rect(1, 1, 4, 3);
         ASSERT_EQ(dib.CropFrom(dib, &rect), DIBERR_NONE);
@@ -46,10 +46,10 @@ TEST(CropFrom, InnerAreasAtEveryDepthWithZeroPadding) {
 
 TEST(CropFrom, WholeOrOversizedRectangleCopies) {
     std::mt19937 rng(22);
-    const CDibEdit source = RandomDib(24, 4, 3, rng);
+    const CDibEdit source = RandomDib(rng, 24, 4, 3);
     CRect big(-5, -5, 100, 100);
     for (CRect* rect : {&big, static_cast<CRect*>(nullptr)}) {
-        CDibEdit dib = RandomDib(8, 1, 1, rng);
+        CDibEdit dib = RandomDib(rng, 8, 1, 1);
         ASSERT_EQ(dib.CropFrom(const_cast<CDibEdit&>(source), rect), DIBERR_NONE);
         EXPECT_EQ(Snap(dib).info, Snap(source).info);
         EXPECT_EQ(Snap(dib).bits, Snap(source).bits);
@@ -59,8 +59,8 @@ TEST(CropFrom, WholeOrOversizedRectangleCopies) {
 
 TEST(CropFrom, FailuresLeaveTheImage) {
     std::mt19937 rng(23);
-    CDibEdit source = RandomDib(24, 4, 3, rng), argb = RandomDib(32, 4, 3, rng), empty;
-    CDibEdit dib = RandomDib(8, 2, 2, rng);
+    CDibEdit source = RandomDib(rng, 24, 4, 3), argb = RandomDib(rng, 32, 4, 3), empty;
+    CDibEdit dib = RandomDib(rng, 8, 2, 2);
     const Snapshot before = Snap(dib);
     CRect whole(0, 0, 4, 3);
     EXPECT_EQ(dib.CropFrom(empty, &whole), DIBERR_EMPTY);
@@ -102,8 +102,10 @@ TEST(Join, RandomSizesAtEveryDepthMatchTheLayoutRules) {
     for (const Fill& f : kFills) {
         for (Size s : sizes) {
             for (bool vertical : {false, true}) {
-                const CDibEdit self0 = RandomDib(f.bitCount, s.w1, s.h1, rng, f.compression);
-                const CDibEdit other = RandomDib(f.bitCount, s.w2, s.h2, rng, f.compression);
+                const CDibEdit self0 =
+                    RandomDib(rng, f.bitCount, s.w1, s.h1, {.compression = f.compression});
+                const CDibEdit other =
+                    RandomDib(rng, f.bitCount, s.w2, s.h2, {.compression = f.compression});
                 CDibEdit dib = self0;
                 const void* info = dib.GetBmpInfoAddress();
                 const DWORD rc = vertical ? dib.JoinVert(const_cast<CDibEdit&>(other), f.color)
@@ -156,9 +158,10 @@ TEST(Join, WithItself) {
 
 TEST(Join, FailuresLeaveTheImage) {
     std::mt19937 rng(32);
-    CDibEdit rgb555 = RandomDib(16, 2, 2, rng), rgb565 = RandomDib(16, 2, 2, rng, BI_BITFIELDS);
-    CDibEdit idx8 = RandomDib(8, 2, 2, rng), rgb24 = RandomDib(24, 2, 2, rng);
-    CDibEdit argb = RandomDib(32, 2, 2, rng), argb2 = RandomDib(32, 2, 2, rng), empty;
+    CDibEdit rgb555 = RandomDib(rng, 16, 2, 2),
+             rgb565 = RandomDib(rng, 16, 2, 2, {.compression = BI_BITFIELDS});
+    CDibEdit idx8 = RandomDib(rng, 8, 2, 2), rgb24 = RandomDib(rng, 24, 2, 2);
+    CDibEdit argb = RandomDib(rng, 32, 2, 2), argb2 = RandomDib(rng, 32, 2, 2), empty;
     struct Case {
         CDibEdit* self;
         CDibEdit* other;
@@ -176,7 +179,7 @@ TEST(Join, FailuresLeaveTheImage) {
         EXPECT_EQ(c.self->JoinVert(*c.other, 0), c.expected);
         EXPECT_EQ(Snap(*c.self), before);
     }
-    EditAccess access(RandomDib(24, 2, 2, rng));
+    EditAccess access(RandomDib(rng, 24, 2, 2));
     EXPECT_EQ(access.Join8BitHorz(rgb24, 0), DIBERR_NOT8BIT);
     EXPECT_EQ(access.Join16BitVert(rgb24, 0), DIBERR_NOT16BIT);
     EXPECT_EQ(access.Join24BitHorz(empty, 0), DIBERR_EMPTY);

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <random>
 
-#include "tests/bitmap/editfixtures.h"
+#include "tests/bitmap/bitmap_fixtures.h"
 
 using namespace veneer::test;
 
@@ -13,8 +13,9 @@ TEST(Interlace, LinesAlternateFromTheTopLine) {
     for (const Fill& f : kFills) {
         for (int height : {4, 5}) {
             for (int flag : {1, 0, 9}) {
-                const CDibEdit source = RandomDib(f.bitCount, 3, height, rng, f.compression);
-                CDibEdit dib = RandomDib(24, 1, 1, rng); // its old content is not read
+                const CDibEdit source =
+                    RandomDib(rng, f.bitCount, 3, height, {.compression = f.compression});
+                CDibEdit dib = RandomDib(rng, 24, 1, 1); // its old content is not read
                 ASSERT_EQ(dib.CreateHorzInterlaceFrom(const_cast<CDibEdit&>(source), flag, f.color),
                           DIBERR_NONE);
                 EXPECT_EQ(Snap(dib).info, Snap(source).info);
@@ -43,7 +44,8 @@ TEST(Interlace, ColumnsAlternateFromTheLeftColumn) {
     for (const Fill& f : kFills) {
         for (int width : {4, 5}) {
             for (int flag : {0, 1}) {
-                const CDibEdit source = RandomDib(f.bitCount, width, 3, rng, f.compression);
+                const CDibEdit source =
+                    RandomDib(rng, f.bitCount, width, 3, {.compression = f.compression});
                 CDibEdit dib = source; // the source may be this image
                 ASSERT_EQ(dib.CreateVertInterlaceFrom(dib, flag, f.color), DIBERR_NONE);
                 for (int y = 0; y < 3; ++y)
@@ -63,9 +65,9 @@ TEST(Interlace, ColumnsAlternateFromTheLeftColumn) {
 
 TEST(Interlace, PerDepthEntryPointsAndFailures) {
     std::mt19937 rng(43);
-    CDibEdit idx8 = RandomDib(8, 2, 2, rng), rgb16 = RandomDib(16, 2, 2, rng);
-    CDibEdit rgb24 = RandomDib(24, 2, 2, rng), argb = RandomDib(32, 2, 2, rng), empty;
-    CDibEdit dib = RandomDib(24, 3, 3, rng);
+    CDibEdit idx8 = RandomDib(rng, 8, 2, 2), rgb16 = RandomDib(rng, 16, 2, 2);
+    CDibEdit rgb24 = RandomDib(rng, 24, 2, 2), argb = RandomDib(rng, 32, 2, 2), empty;
+    CDibEdit dib = RandomDib(rng, 24, 3, 3);
     const Snapshot before = Snap(dib);
     EXPECT_EQ(dib.Create24BitVertInterlaceFrom(idx8, 1, 0), DIBERR_NOT24BIT);
     EXPECT_EQ(dib.Create24BitHorzInterlaceFrom(rgb16, 1, 0), DIBERR_NOT24BIT);

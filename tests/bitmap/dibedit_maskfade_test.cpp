@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <random>
 
-#include "tests/bitmap/editfixtures.h"
+#include "tests/bitmap/bitmap_fixtures.h"
 
 using namespace veneer::test;
 
@@ -32,7 +32,8 @@ TEST(MaskImage50, CheckerboardAnchoredAtTheTopLeftOnEveryDepth) {
     for (const Case& c : cases) {
         for (int height : {2, 3}) {
             for (int phase : {0, 1, -7}) {
-                const CDibEdit original = RandomDib(c.bitCount, 3, height, rng, c.compression);
+                const CDibEdit original =
+                    RandomDib(rng, c.bitCount, 3, height, {.compression = c.compression});
                 CDibEdit dib = original;
                 ASSERT_EQ(dib.MaskImage50(c.color, phase), DIBERR_NONE);
                 for (int y = 0; y < height; ++y)
@@ -63,11 +64,11 @@ TEST(MaskImage50, FailuresLeaveTheImage) {
     std::mt19937 rng(2);
     CDibEdit empty;
     EXPECT_EQ(empty.MaskImage50(0, 0), DIBERR_EMPTY);
-    CDibEdit argb = RandomDib(32, 2, 2, rng);
+    CDibEdit argb = RandomDib(rng, 32, 2, 2);
     const Snapshot before = Snap(argb);
     EXPECT_EQ(argb.MaskImage50(0, 0), DIBERR_UNSUPPORTEDDEPTH);
     EXPECT_EQ(Snap(argb), before);
-    EditAccess rgb24(RandomDib(24, 2, 2, rng)), idx8(RandomDib(8, 2, 2, rng)), none;
+    EditAccess rgb24(RandomDib(rng, 24, 2, 2)), idx8(RandomDib(rng, 8, 2, 2)), none;
     EXPECT_EQ(rgb24.Mask8BitImage50(0, 0), DIBERR_NOT8BIT);
     EXPECT_EQ(rgb24.Mask16BitImage50(0, 0), DIBERR_NOT16BIT);
     EXPECT_EQ(idx8.Mask24BitImage50(0, 0), DIBERR_NOT24BIT);
@@ -96,11 +97,11 @@ TEST(FadeDib, FailuresLeaveTheImage) {
     std::mt19937 rng(4);
     CDibEdit empty;
     EXPECT_EQ(empty.FadeDib(10), DIBERR_EMPTY);
-    CDibEdit rgb16 = RandomDib(16, 2, 2, rng);
+    CDibEdit rgb16 = RandomDib(rng, 16, 2, 2);
     const Snapshot before = Snap(rgb16);
     EXPECT_EQ(rgb16.FadeDib(10), DIBERR_UNSUPPORTEDDEPTH);
     EXPECT_EQ(Snap(rgb16), before);
-    EditAccess access(RandomDib(8, 2, 2, rng));
+    EditAccess access(RandomDib(rng, 8, 2, 2));
     EXPECT_EQ(access.Fade24BitDib(1), DIBERR_NOT24BIT);
 }
 

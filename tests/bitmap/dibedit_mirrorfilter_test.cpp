@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <random>
 
-#include "tests/bitmap/editfixtures.h"
+#include "tests/bitmap/bitmap_fixtures.h"
 
 using namespace veneer::test;
 
@@ -16,7 +16,7 @@ TEST(Mirror, VerticalExchangesWholeStoredRows) {
     // Width 500 at 24 bits gives rows longer than the exchange buffer.
     for (auto [bitCount, width] : {std::pair{8, 3}, {16, 3}, {24, 3}, {24, 500}}) {
         for (int height : {1, 2, 3, 4}) {
-            const CDibEdit original = RandomDib(bitCount, width, height, rng);
+            const CDibEdit original = RandomDib(rng, bitCount, width, height);
             CDibEdit dib = original;
             ASSERT_EQ(dib.InvertDibVert(), DIBERR_NONE);
             for (int row = 0; row < height; ++row)
@@ -35,7 +35,7 @@ TEST(Mirror, HorizontalMovesPixelsAsUnitsAndKeepsPadding) {
     std::mt19937 rng(52);
     for (int bitCount : {8, 16, 24}) {
         for (int width = 1; width <= 6; ++width) {
-            const CDibEdit original = RandomDib(bitCount, width, 2, rng);
+            const CDibEdit original = RandomDib(rng, bitCount, width, 2);
             CDibEdit dib = original;
             ASSERT_EQ(dib.InvertDibHorz(), DIBERR_NONE);
             for (int y = 0; y < 2; ++y)
@@ -52,7 +52,7 @@ TEST(Mirror, HorizontalMovesPixelsAsUnitsAndKeepsPadding) {
 
 TEST(Mirror, Failures) {
     std::mt19937 rng(53);
-    CDibEdit empty, argb = RandomDib(32, 2, 2, rng);
+    CDibEdit empty, argb = RandomDib(rng, 32, 2, 2);
     const Snapshot before = Snap(argb);
     EXPECT_EQ(empty.InvertDibVert(), DIBERR_EMPTY);
     EXPECT_EQ(empty.InvertDibHorz(), DIBERR_EMPTY);
@@ -160,7 +160,7 @@ TEST(FilterDib, WeightsRulesAndBorders) {
 
 TEST(FilterDib, ReadsOnlyTheOldPixelsAndZeroesPadding) {
     std::mt19937 rng(54);
-    const CDibEdit original = RandomDib(24, 5, 4, rng);
+    const CDibEdit original = RandomDib(rng, 24, 5, 4);
     CDibEdit dib = original;
     Weights w{1, 2, 1, 2, 4, 2, 1, 2, 1};
     ASSERT_EQ(dib.FilterDib(w.data(), 16, 0), DIBERR_NONE);
@@ -187,7 +187,7 @@ TEST(FilterDib, ReadsOnlyTheOldPixelsAndZeroesPadding) {
 TEST(FilterDib, Failures) {
     std::mt19937 rng(55);
     Weights w{0, 0, 0, 0, 1, 0, 0, 0, 0};
-    CDibEdit empty, argb = RandomDib(32, 2, 2, rng), idx8 = RandomDib(8, 2, 2, rng);
+    CDibEdit empty, argb = RandomDib(rng, 32, 2, 2), idx8 = RandomDib(rng, 8, 2, 2);
     EXPECT_EQ(empty.FilterDib(w.data(), 1, 0), DIBERR_EMPTY);
     for (CDibEdit* dib : {&argb, &idx8}) {
         const Snapshot before = Snap(*dib);
@@ -203,11 +203,7 @@ CDibEdit WithTable(int bitCount, std::vector<RGBQUAD> table) {
     layout.bitCount = bitCount;
     layout.clrUsed = static_cast<DWORD>(table.size());
     layout.table = std::move(table);
-    const std::vector<BYTE> file = BuildBmp(layout);
-    CMemFile stream(file.data(), file.size());
-    CDibEdit dib;
-    EXPECT_EQ(dib.Load(stream, FALSE), DIBERR_NONE);
-    return dib;
+    return DibFromLayout(layout);
 }
 
 TEST(CopyColorTable, CopiesEntriesOnlyWhenCountsMatch) {
@@ -220,7 +216,7 @@ TEST(CopyColorTable, CopiesEntriesOnlyWhenCountsMatch) {
     EXPECT_EQ(target.CopyColorTable(target), DIBERR_NONE);
 
     std::mt19937 rng(56);
-    CDibEdit rgb24 = RandomDib(24, 2, 2, rng), small = WithTable(4, std::vector<RGBQUAD>(16));
+    CDibEdit rgb24 = RandomDib(rng, 24, 2, 2), small = WithTable(4, std::vector<RGBQUAD>(16));
     CDibEdit empty;
     struct Case {
         CDibEdit* self;

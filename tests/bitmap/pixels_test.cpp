@@ -5,7 +5,7 @@
 
 namespace {
 
-namespace px = veneer::pixels;
+namespace px = veneer::bitmap::pixels;
 
 // Widening keeps every bit of the layout and packing takes the top bits of each channel, so
 // a round trip gives every pixel back (5-5-5 drops only the unused top bit).

@@ -2,8 +2,8 @@
 // the level below, and the level in use follows the ceiling tests set.
 #include <gtest/gtest.h>
 
-#include "tests/bitmap/simdlevels.h"
-#include "veneer/bitmap/internal/simd_dispatch.h"
+#include "tests/bitmap/bitmap_fixtures.h"
+#include "veneer/platform/base/internal/simd_dispatch.h"
 
 namespace {
 
@@ -23,13 +23,13 @@ int Avx2B() {
 }
 
 struct Kernels {
-    veneer::simd::Kernel<int()> a = {};
-    veneer::simd::Kernel<int()> b = {};
+    veneer::base::simd::Kernel<int()> a = {};
+    veneer::base::simd::Kernel<int()> b = {};
     static constexpr auto kEntries = std::tuple{&Kernels::a, &Kernels::b};
 };
 
 // SSE2 improves a, AVX2 only b: AVX2 must still run SSE2's a, SSE2 the plain b.
-constexpr veneer::simd::Table<Kernels> kTable{
+constexpr veneer::base::simd::Table<Kernels> kTable{
     {.a = PlainA, .b = PlainB}, {.a = Sse2A}, {.b = Avx2B}};
 
 TEST(SimdDispatch, EachLevelTakesWhatItLacksFromTheLevelBelow) {

@@ -6,8 +6,7 @@
 #include <gtest/gtest.h>
 #include <random>
 
-#include "tests/bitmap/dibedit_testing.h"
-#include "tests/bitmap/simdlevels.h"
+#include "tests/bitmap/bitmap_fixtures.h"
 #include "veneer/bitmap/internal/key_region.h"
 #include "veneer/platform/gdi/region.h"
 #include "veneer/platform/platform.h"
@@ -51,7 +50,7 @@ std::pair<DWORD, std::vector<std::uint32_t>> KeyAndValues(std::mt19937& rng, con
     }
     if (c.bitCount == 16) {
         // A 16-bit value and the colour that reduces to it.
-        const std::uint32_t v = rng() & (c.rgb565 ? 0xFFFF : 0x7FFF);
+        const auto v = static_cast<std::uint32_t>(rng() & (c.rgb565 ? 0xFFFF : 0x7FFF));
         const DWORD r = c.rgb565 ? (v >> 11) << 3 : ((v >> 10) & 31) << 3;
         const DWORD g = c.rgb565 ? ((v >> 5) & 63) << 2 : ((v >> 5) & 31) << 3;
         const DWORD b = (v & 31) << 3;
@@ -65,7 +64,9 @@ std::pair<DWORD, std::vector<std::uint32_t>> KeyAndValues(std::mt19937& rng, con
 
 CDibEdit Make(std::mt19937& rng, const KeyedCase& c, int w, int h,
               const std::vector<std::uint32_t>& values) {
-    return RandomDib(rng, c.bitCount, w, h, values, c.rgb565);
+    return RandomDib(
+        rng, c.bitCount, w, h,
+        {.compression = c.rgb565 ? BI_BITFIELDS : BI_RGB, .values = values, .randomTable = true});
 }
 
 class CombineTwins : public AtSimdLevel<std::tuple<SimdLevel, KeyedCase>> {};
@@ -149,9 +150,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(::testing::ValuesIn(kVectorLevels),
                        ::testing::Values(KeyedCase{8, false}, KeyedCase{16, false},
                                          KeyedCase{16, true}, KeyedCase{24, false})),
-    [](const auto& info) {
-        const KeyedCase& c = std::get<1>(info.param);
-        return LevelName(std::get<0>(info.param)) + "_" + std::to_string(c.bitCount) +
+    [](const auto& test) {
+        const KeyedCase& c = std::get<1>(test.param);
+        return LevelName(std::get<0>(test.param)) + "_" + std::to_string(c.bitCount) +
                (c.rgb565 ? "Bit565" : "Bit");
     });
 
@@ -170,7 +171,8 @@ TEST(PlainComposition24, IsTheRuleByteForByte) {
             const int h = 1 + static_cast<int>(rng() % 3);
             const int sw = w + static_cast<int>(rng() % 4), sh = h + static_cast<int>(rng() % 2);
             const int dw = w + static_cast<int>(rng() % 4), dh = h + static_cast<int>(rng() % 2);
-            CDibEdit source = RandomDib(rng, 24, sw, sh, {k ^ 1, k ^ 0x100, k ^ 0x10000, k});
+            CDibEdit source =
+                RandomDib(rng, 24, sw, sh, {.values = {k ^ 1, k ^ 0x100, k ^ 0x10000, k}});
             // Broad runs: spans of key pixels of random length, as sprites have them.
             BYTE* bits = source.GetBmpBitsAddress();
             for (int y = 0; y < sh; ++y)
@@ -184,7 +186,7 @@ TEST(PlainComposition24, IsTheRuleByteForByte) {
                                         &k, 3);
                     x += run;
                 }
-            const CDibEdit dest = RandomDib(rng, 24, dw, dh, RandomValues(rng, 4));
+            const CDibEdit dest = RandomDib(rng, 24, dw, dh, {.values = RandomValues(rng, 4)});
             const int dl = static_cast<int>(rng() % (dw - w + 1));
             const int dt = static_cast<int>(rng() % (dh - h + 1));
             const int sl = static_cast<int>(rng() % (sw - w + 1));
@@ -258,7 +260,11 @@ TEST_P(ConversionTwins, AgreeWithPlainWorkersByteForByte) {
             const DWORD entries = variant & 2 ? 7 : 0;
             const int h = 1 + static_cast<int>(rng() % 3);
             EditAccess source{
-                RandomDib(rng, c.sourceBits, w, h, RandomValues(rng, 40), rgb565, entries)};
+                RandomDib(rng, c.sourceBits, w, h,
+                          {.compression = rgb565 && c.sourceBits == 16 ? BI_BITFIELDS : BI_RGB,
+                           .values = RandomValues(rng, 40),
+                           .randomTable = true,
+                           .entries = entries})};
             SCOPED_TRACE(::testing::Message() << "width " << w << " variant " << variant);
             std::vector<BYTE> outPlain(Stride(w, c.targetBits) * static_cast<unsigned>(h));
             for (BYTE& b : outPlain)
@@ -289,9 +295,9 @@ INSTANTIATE_TEST_SUITE_P(
                                          ConversionCase{Conversion::From8To16, 8, 16},
                                          ConversionCase{Conversion::From24To16, 24, 16},
                                          ConversionCase{Conversion::From16To16, 16, 16})),
-    [](const auto& info) {
-        const ConversionCase& c = std::get<1>(info.param);
-        return LevelName(std::get<0>(info.param)) + "_From" + std::to_string(c.sourceBits) + "To" +
+    [](const auto& test) {
+        const ConversionCase& c = std::get<1>(test.param);
+        return LevelName(std::get<0>(test.param)) + "_From" + std::to_string(c.sourceBits) + "To" +
                std::to_string(c.targetBits);
     });
 
@@ -326,7 +332,7 @@ void PutPixel(CDibEdit& dib, int x, int row, int bpp, std::uint32_t v) {
 CDibEdit MaskImage(std::mt19937& rng, const KeyedCase& c, int w, int h, std::uint32_t key,
                    bool skin) {
     const int bpp = c.bitCount / 8;
-    CDibEdit dib = RandomDib(rng, c.bitCount, w, h, {0}, c.rgb565);
+    CDibEdit dib = Make(rng, c, w, h, {0});
     const std::uint32_t misses[] = {key ^ 1u, key ^ 0x100u, key ^ 0x10000u, key | 0x8000u,
                                     key ^ 0x80u};
     const std::uint32_t limit = bpp == 1 ? 0xFFu : bpp == 2 ? 0xFFFFu : 0xFFFFFFu;
@@ -365,7 +371,7 @@ bool SameRects(const std::vector<RECT>& a, const std::vector<RECT>& b) {
 }
 
 TEST_P(RegionTwins, FastBuilderGivesThePlainRegion) {
-    namespace kr = veneer::keyregion;
+    namespace kr = veneer::bitmap::keyregion;
     const KeyedCase c = std::get<1>(GetParam());
     const int bpp = c.bitCount / 8;
     std::mt19937 rng(77u + static_cast<unsigned>(c.bitCount) + (c.rgb565 ? 5u : 0u));
@@ -403,7 +409,7 @@ TEST_P(RegionTwins, FastBuilderGivesThePlainRegion) {
     }
     // A key marked as one no pixel can hold, and a key the image lacks: both builders refuse
     // alike and set no region.
-    const CDibEdit plainImage = RandomDib(rng, c.bitCount, 70, 3, {5}, c.rgb565);
+    const CDibEdit plainImage = Make(rng, c, 70, 3, {5});
     for (const kr::Key k : {kr::Key{bpp, 5, false}, kr::Key{bpp, 6, true}}) {
         HRGN plain = nullptr, fast = nullptr;
         EXPECT_EQ(kr::BuildPlain(plainImage, &plain, k, 0), DIBERR_REGIONFAILED);
@@ -419,9 +425,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(::testing::ValuesIn(kEveryLevel),
                        ::testing::Values(KeyedCase{8, false}, KeyedCase{16, false},
                                          KeyedCase{16, true}, KeyedCase{24, false})),
-    [](const auto& info) {
-        const KeyedCase& c = std::get<1>(info.param);
-        return LevelName(std::get<0>(info.param)) + "_" + std::to_string(c.bitCount) +
+    [](const auto& test) {
+        const KeyedCase& c = std::get<1>(test.param);
+        return LevelName(std::get<0>(test.param)) + "_" + std::to_string(c.bitCount) +
                (c.rgb565 ? "Bit565" : "Bit");
     });
 
@@ -436,7 +442,7 @@ TEST_P(DrawTwins, UnscaledRowsShowTheirPixels) {
     std::mt19937 rng(4242);
     for (int w : Widths()) {
         const int h = 1 + static_cast<int>(rng() % 3);
-        const CDibEdit dib = RandomDib(rng, 24, w, h, RandomValues(rng, 6));
+        const CDibEdit dib = RandomDib(rng, 24, w, h, {.values = RandomValues(rng, 6)});
         for (int left : {0, 1, 2, 3}) {
             if (left >= w)
                 continue;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "veneer/platform/internal/gdi_hooks.h"
 #include "veneer/platform/platform.h"
 
 namespace {
@@ -107,18 +108,18 @@ TEST_F(DcTest, ScreenAndWindowDcsGoThroughTheHooks) {
 
     Surface screen(64, 48, kBlank);
     g_screen = &screen;
-    veneer::SetScreenSurfaceHook([]() -> Surface* { return g_screen; });
+    veneer::gdi::SetScreenSurfaceHook([]() -> Surface* { return g_screen; });
     HDC dc = GetDC(nullptr);
     EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 64);
     const RECT r{1, 1, 2, 2};
     FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     EXPECT_EQ(screen.At(1, 1), 0xFFFFFFu);
     ReleaseDC(nullptr, dc);
-    veneer::SetScreenSurfaceHook(nullptr);
+    veneer::gdi::SetScreenSurfaceHook(nullptr);
 
     HWND window = reinterpret_cast<HWND>(std::uintptr_t{0x1234});
     EXPECT_EQ(GetDC(window), nullptr); // no window system hooked in
-    veneer::SetWindowDCHook([](HWND hwnd, BOOL whole) {
+    veneer::gdi::SetWindowDCHook([](HWND hwnd, BOOL whole) {
         g_lastWindow = hwnd;
         g_lastWhole = whole;
         return veneer::CreateSurfaceDC(g_screen, POINT{10, 10}, nullptr);
@@ -130,7 +131,7 @@ TEST_F(DcTest, ScreenAndWindowDcsGoThroughTheHooks) {
     EXPECT_EQ(g_lastWhole, TRUE);
     EXPECT_EQ(ReleaseDC(window, client), 1);
     EXPECT_EQ(ReleaseDC(window, whole), 1);
-    veneer::SetWindowDCHook(nullptr);
+    veneer::gdi::SetWindowDCHook(nullptr);
     // A DC not obtained through GetDC is not released.
     HDC own = veneer::CreateSurfaceDC(&screen, POINT{0, 0}, nullptr);
     EXPECT_EQ(ReleaseDC(nullptr, own), 0);

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "tests/support/bmpbuilder.h"
+#include "veneer/platform/base/cpufeatures.h"
+#include "veneer/platform/gdi/internal/run24.h"
 #include "veneer/platform/platform.h"
 
 using namespace veneer::test;
@@ -91,8 +96,9 @@ TEST(StretchDIBits, SourceLinesCountFromTheBottom) {
     DeleteDC(dc);
 }
 
-// Unscaled 24-bit transfers take a row-at-a-time path; every width, source column and
-// clipped edge must still land each pixel exactly, and nothing beside the area is touched.
+// Unscaled 24-bit transfers take a row-at-a-time path, with a kernel per SIMD level; every
+// width, source column and clipped edge must still land each pixel exactly at each level the
+// processor has, and nothing beside the area is touched.
 TEST(StretchDIBits, UnscaledTwentyFourBitRowsAtEveryWidthAndOffset) {
     constexpr int kW = 23, kH = 3;
     std::vector<std::vector<std::uint32_t>> rows(kH, std::vector<std::uint32_t>(kW));
@@ -100,25 +106,76 @@ TEST(StretchDIBits, UnscaledTwentyFourBitRowsAtEveryWidthAndOffset) {
         for (int x = 0; x < kW; ++x)
             rows[y][x] = static_cast<std::uint32_t>((x * 97 + y * 31) * 0x010307u) & 0xFFFFFF;
     const CDibEdit dib = DibFromRows(24, rows);
-    for (int srcX = 0; srcX < 5; ++srcX) {
-        for (int width = 1; width + srcX <= kW; ++width) {
-            for (int destX : {-2, 0, 3}) {
-                veneer::Surface s(kW + 4, kH, kBlank);
-                HDC dc = veneer::CreateSurfaceDC(&s, POINT{0, 0}, nullptr);
-                StretchDIBits(dc, destX, 0, width, kH, srcX, 0, width, kH, dib.GetBmpBitsAddress(),
-                              dib.GetBmpInfoAddress(), DIB_RGB_COLORS, SRCCOPY);
-                DeleteDC(dc);
-                for (int y = 0; y < kH; ++y) {
-                    for (int x = 0; x < s.width; ++x) {
-                        const int from = x - destX + srcX;
-                        const bool inside = x - destX >= 0 && x - destX < width;
-                        ASSERT_EQ(s.At(x, y), inside ? rows[y][from] : kBlank)
-                            << "source x " << srcX << " width " << width << " dest x " << destX
-                            << " at " << x << "," << y;
+    // Puts the ceiling back however the test ends.
+    struct Ceiling {
+        veneer::SimdLevel saved = veneer::SetSimdCeiling(veneer::SimdLevel::Avx2);
+        ~Ceiling() { veneer::SetSimdCeiling(saved); }
+    } ceiling;
+    for (veneer::SimdLevel level :
+         {veneer::SimdLevel::None, veneer::SimdLevel::Sse2, veneer::SimdLevel::Avx2}) {
+        veneer::SetSimdCeiling(level);
+        if (veneer::ActiveSimdLevel() != level)
+            continue;
+        SCOPED_TRACE("SIMD level " + std::to_string(static_cast<int>(level)));
+        for (int srcX = 0; srcX < 5; ++srcX) {
+            for (int width = 1; width + srcX <= kW; ++width) {
+                for (int destX : {-2, 0, 3}) {
+                    veneer::Surface s(kW + 4, kH, kBlank);
+                    HDC dc = veneer::CreateSurfaceDC(&s, POINT{0, 0}, nullptr);
+                    StretchDIBits(dc, destX, 0, width, kH, srcX, 0, width, kH,
+                                  dib.GetBmpBitsAddress(), dib.GetBmpInfoAddress(), DIB_RGB_COLORS,
+                                  SRCCOPY);
+                    DeleteDC(dc);
+                    for (int y = 0; y < kH; ++y) {
+                        for (int x = 0; x < s.width; ++x) {
+                            const int from = x - destX + srcX;
+                            const bool inside = x - destX >= 0 && x - destX < width;
+                            ASSERT_EQ(s.At(x, y), inside ? rows[y][from] : kBlank)
+                                << "source x " << srcX << " width " << width << " dest x " << destX
+                                << " at " << x << "," << y;
+                        }
                     }
                 }
             }
         }
+    }
+}
+
+// Each level's run kernels, the one written around the caches included, against the pixels
+// worked out by hand: every count, every alignment of the destination (the streaming kernel
+// starts its stores at a 32-byte boundary), nothing written before or after the run.
+TEST(StretchDIBits, RunKernelsAtEveryLevelCountAndAlignment) {
+    constexpr std::uint32_t kGuard = 0xDEADBEEF;
+    std::vector<BYTE> source(3 * 80);
+    for (std::size_t i = 0; i < source.size(); ++i)
+        source[i] = static_cast<BYTE>(i * 37 + 11);
+    for (veneer::SimdLevel level :
+         {veneer::SimdLevel::None, veneer::SimdLevel::Sse2, veneer::SimdLevel::Avx2}) {
+        const veneer::SimdLevel saved = veneer::SetSimdCeiling(level);
+        const bool have = veneer::ActiveSimdLevel() == level;
+        veneer::SetSimdCeiling(saved);
+        if (!have)
+            continue;
+        const auto& kernels = veneer::gdi::kRun24.At(level);
+        for (int stream = 0; stream < 2; ++stream)
+            for (int n = 0; n <= 70; ++n)
+                for (int offset = 0; offset < 8; ++offset) {
+                    alignas(32) std::uint32_t out[96];
+                    std::fill(std::begin(out), std::end(out), kGuard);
+                    (stream ? kernels.stream : kernels.run)(source.data() + 3, n, out + offset);
+                    veneer::gdi::FinishStreams();
+                    for (int i = 0; i < 96; ++i) {
+                        const int k = i - offset;
+                        const BYTE* p = source.data() + 3 + 3 * k;
+                        const std::uint32_t want =
+                            k >= 0 && k < n
+                                ? static_cast<std::uint32_t>(p[2]) << 16 | p[1] << 8 | p[0]
+                                : kGuard;
+                        ASSERT_EQ(out[i], want)
+                            << "level " << static_cast<int>(level) << " stream " << stream << " n "
+                            << n << " offset " << offset << " at " << i;
+                    }
+                }
     }
 }
 

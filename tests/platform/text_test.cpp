@@ -76,7 +76,7 @@ TEST_F(TextTest, FontHeightsFollowTheSignConvention) {
     SelectObject(dc_, cell);
     TEXTMETRICA tm{};
     GetTextMetricsA(dc_, &tm);
-    EXPECT_NEAR(tm.tmHeight, 20, 1);
+    EXPECT_EQ(tm.tmHeight, 20); // the cell asked for, whichever face the fallback finds
     EXPECT_EQ(tm.tmWeight, FW_BOLD);
     EXPECT_GT(Draw("Fallback", RECT{0, 0, 300, 40}, 0).count, 0);
     LOGFONTA lf{};

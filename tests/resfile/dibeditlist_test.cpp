@@ -82,7 +82,8 @@ TEST(DibEditList, CopiesAreDeepAndMovesHandOver) {
     assigned.AppendNode(NewNode(9, "", SampleDib(4)));
     assigned = list;
     ExpectSameNodes(assigned, list);
-    assigned = assigned;
+    CDibEditList& same = assigned;
+    assigned = same;
     ExpectSameNodes(assigned, list);
 
     // The copies outlive changes to the source.

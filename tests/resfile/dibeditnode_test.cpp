@@ -193,18 +193,18 @@ TEST(DibEditNode, UnusableEntriesAreRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const SkinBytes entry = BuildEntry(c.entry);
+        const SkinBytes bytes = BuildEntry(c.entry);
         CDibEditNode node;
         Preload(node);
         const Snapshot before = Snap(node);
-        CMemFile file(entry.Bytes().data(), entry.Size());
+        CMemFile file(bytes.Bytes().data(), bytes.Size());
         veneer::ChunkReadFailure failure;
         EXPECT_EQ(node.ReadChunk(file, &failure), 0);
         EXPECT_EQ(Snap(node), before);
         EXPECT_EQ(failure.field, c.field);
-        const SkinField& f = entry.Field(c.field);
+        const SkinField& f = bytes.Field(c.field);
         EXPECT_EQ(failure.offset, f.offset);
-        EXPECT_EQ(file.GetPosition(), c.atEnd ? entry.Size() : f.offset + f.size);
+        EXPECT_EQ(file.GetPosition(), c.atEnd ? bytes.Size() : f.offset + f.size);
     }
 }
 

@@ -2,8 +2,8 @@
 // stop notification, and the frames as the screen shows them.
 #include <climits>
 
-#include "../support/bmpbuilder.h"
-#include "spritetest.h"
+#include "sprite_fixtures.h"
+#include "tests/support/bmpbuilder.h"
 #include "veneer/sprite/spriteanimation.h"
 #include "veneer/sprite/spritemsg.h"
 
@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         SequenceCase{"ReverseWidest", INT_MIN, INT_MAX, INT_MAX - 1, kReverse, {INT_MAX}, {1}},
         // A cycle without frames stays where it is.
         SequenceCase{"NoFrames", 3, 2, 0, kWrap, {1, 1}, {0, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // A long step lands where as many single steps land, direction included.
 TEST(Animation, ALongStepIsThatManySingleSteps) {
@@ -170,13 +170,13 @@ TEST_P(Strips, ShowEachFrame) {
         const CRect at =
             vertical ? CRect(0, k * kH, kW, (k + 1) * kH) : CRect(k * kW, 0, (k + 1) * kW, kH);
         EXPECT_EQ(a->Shown(), at) << "frame " << k;
-        EXPECT_EQ(Window(), Showing(Frame(k, kW, kH))) << "frame " << k;
+        EXPECT_TRUE(SameRows(Window(), Showing(Frame(k, kW, kH)))) << "frame " << k;
         a->IncrementFrame(1);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Animation, Strips, ::testing::Values(false, true), [](const auto& info) {
-    return std::string(info.param ? "Vertical" : "Horizontal");
+INSTANTIATE_TEST_SUITE_P(Animation, Strips, ::testing::Values(false, true), [](const auto& test) {
+    return std::string(test.param ? "Vertical" : "Horizontal");
 });
 
 TEST_F(AnimationOnScreen, AVerticalSixteenSquareStripShowsFrameThreeAt48) {
@@ -203,10 +203,10 @@ TEST_F(AnimationOnScreen, StopModeNotifiesAtOnceAndRepaintsNothing) {
     EXPECT_EQ(frame.notices, (std::vector<Notice>{end, end}));
     EXPECT_EQ(a->GetCurFrame(), 3);
     EXPECT_EQ(frame.paints, 1);
-    EXPECT_EQ(Window(), Showing(Frame(3, kW, kH)));
+    EXPECT_TRUE(SameRows(Window(), Showing(Frame(3, kW, kH))));
     a->ResetAnimation(1);
     EXPECT_EQ(frame.paints, 2);
-    EXPECT_EQ(Window(), Showing(Frame(2, kW, kH)));
+    EXPECT_TRUE(SameRows(Window(), Showing(Frame(2, kW, kH))));
 }
 
 TEST_F(AnimationOnScreen, AFramePartlyOutsideTheBitmapShowsOnlyItsInside) {
@@ -214,11 +214,11 @@ TEST_F(AnimationOnScreen, AFramePartlyOutsideTheBitmapShowsOnlyItsInside) {
     CDibEdit strip = Strip(3, kW, kH, false, kW / 2);
     Anim* a = Place(strip, CRect(0, 0, kW, kH));
     a->SetAnimationInfo(0, 2, 2, kWrap, 0, 1);
-    EXPECT_EQ(Window(), Showing(Frame(2, kW / 2, kH)));
+    EXPECT_TRUE(SameRows(Window(), Showing(Frame(2, kW / 2, kH))));
     EXPECT_EQ(a->IsHit(CPoint(13, 7)), 1);
     EXPECT_EQ(a->IsHit(CPoint(14, 7)), 0);
     a->IncrementFrame(1);
-    EXPECT_EQ(Window(), Showing(Frame(0, kW, kH)));
+    EXPECT_TRUE(SameRows(Window(), Showing(Frame(0, kW, kH))));
 }
 
 // A cycle without frames, or frames without size: nothing on the screen, nothing hit.
@@ -240,7 +240,7 @@ TEST_P(Blank, ShowsNothing) {
     a->IncrementFrame(1);
     EXPECT_EQ(a->GetCurFrame(), c.frameAfterAStep);
     a->AnimateNow(1);
-    EXPECT_EQ(Window(), Expected(background, {}));
+    EXPECT_TRUE(SameRows(Window(), Expected(background, {})));
     EXPECT_EQ(a->IsHit(CPoint(10, 5)), 0);
 }
 
@@ -249,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BlankCase{"NoFrames", CRect(0, 0, kW, kH), 1, 0, false, 0},
                       BlankCase{"ZeroWidth", CRect(0, 0, 0, kH), 0, 3, false, 1},
                       BlankCase{"ZeroHeight", CRect(0, 0, kW, 0), 0, 3, true, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace
 } // namespace veneer::test

@@ -1,8 +1,8 @@
 // Push and check buttons on the headless desktop: the image each mouse step leaves on the
 // screen (worked out from the strip), the commands the frame receives, enabling, SetCheck
 // and creation.
-#include "../support/bmpbuilder.h"
-#include "spritetest.h"
+#include "sprite_fixtures.h"
+#include "tests/support/bmpbuilder.h"
 #include "veneer/sprite/spritebutton.h"
 
 namespace veneer::test {
@@ -36,9 +36,6 @@ public:
 constexpr CPoint kAtA(5, 5), kAtB(25, 5);
 constexpr CPoint kOnA(10, 9), kOnB(30, 9), kOff(50, 25);
 constexpr CPoint kKeyOfA(5, 5); // the key-coloured pixel of every image: A is not there
-
-// StealCapture: another window takes the capture and keeps it; GiveBack destroys it.
-enum class Do { Move, Press, DoublePress, Release, Disable, Enable, StealCapture, GiveBack };
 
 struct Step {
     Do what;
@@ -82,45 +79,10 @@ protected:
         return -1;
     }
 
-    void Play(const Step& s) {
-        switch (s.what) {
-        case Do::Move:
-            MoveTo(frame, s.at.x, s.at.y);
-            break;
-        case Do::Press:
-            // Far enough from the last press not to make a double click of it.
-            headless::Advance(::GetDoubleClickTime() + 1);
-            Press(frame, s.at.x, s.at.y);
-            break;
-        case Do::DoublePress:
-            Press(frame, s.at.x, s.at.y);
-            break;
-        case Do::Release:
-            Release(frame, s.at.x, s.at.y);
-            break;
-        case Do::Disable:
-            a->EnableSprite(0, 1);
-            break;
-        case Do::Enable:
-            a->EnableSprite(1, 1);
-            break;
-        case Do::StealCapture:
-            other = CreateWindowExA(0, CGMWFrame::kClassName, "other", WS_POPUP, 0, 0, 5, 5,
-                                    nullptr, nullptr, nullptr, nullptr);
-            ::SetCapture(other);
-            headless::Pump();
-            break;
-        case Do::GiveBack:
-            ::DestroyWindow(other);
-            headless::Pump();
-            break;
-        }
-    }
-
     CDibEdit push = Strip(4), twoState = Strip(6);
     CSpriteButton* a = nullptr;
     CSpriteButton* b = nullptr;
-    HWND other = nullptr;
+    MouseScript script;
 };
 
 class ButtonTable : public ButtonTest, public ::testing::WithParamInterface<ButtonCase> {};
@@ -135,7 +97,7 @@ TEST_P(ButtonTable, ShowsEachImageAndPostsOneCommandPerClick) {
     for (std::size_t i = 0; i < c.steps.size(); ++i) {
         const Step& s = c.steps[i];
         SCOPED_TRACE("step " + std::to_string(i));
-        Play(s);
+        script.Play(s.what, frame.GetSafeHwnd(), s.at, a);
         EXPECT_EQ(Shown(stripA, kAtA), s.a);
         EXPECT_EQ(Shown(push, kAtB), s.b);
         EXPECT_EQ(frame.commands.size(), s.clicks);
@@ -238,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {Do::Press, kOnA, 5, 1, 0, 1},
                     {Do::Release, kOnA, 5, 1, 0, 1},
                     {Do::Enable, {}, 2, 1, 0, 1}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ButtonTest, SetCheckStoresTheValueAndRepaintsACheckedImageAtOnce) {
     auto* c = Make(CSpriteCheckButton::CreateSpriteObject(), twoState, kAtA, 1);
@@ -283,7 +245,7 @@ TEST_F(ButtonTest, CreateTakesTheLeftQuarterByDefaultAndRefusesASecondTime) {
     };
     for (const Width w : {Width{64, 16}, Width{66, 16}, Width{3, 0}}) {
         SCOPED_TRACE(w.bitmap);
-        CDibEdit dib = DibFromRows(24, Rows(H, std::vector<std::uint32_t>(w.bitmap, 0x808080)));
+        CDibEdit dib = Solid(w.bitmap, H, 0x808080);
         CSpriteButton* s = Adopt(CSpriteButton::CreateSpriteObject());
         CPoint at(1, 1);
         ASSERT_EQ(s->Create(&dib, 0, &frame, at, 9, nullptr, SPRITE_NO_KEY, 0), 1);
@@ -294,21 +256,14 @@ TEST_F(ButtonTest, CreateTakesTheLeftQuarterByDefaultAndRefusesASecondTime) {
     }
     // A refused Create keeps the first image: hovering still shows image 1 of the old strip.
     a = Make(CSpriteButton::CreateSpriteObject(), push, kAtA, 1);
-    CRect other(W, 0, 2 * W, H);
+    CRect otherImage(W, 0, 2 * W, H);
     CPoint elsewhere(30, 10);
     EXPECT_EQ(
-        a->Create(&twoState, SPRITE_STYLE_VISIBLE, &frame, elsewhere, 5, &other, SPRITE_NO_KEY, 0),
+        a->Create(&twoState, SPRITE_STYLE_VISIBLE, &frame, elsewhere, 5, &otherImage, SPRITE_NO_KEY, 0),
         0);
     EXPECT_EQ(a->GetID(), 1);
     MoveTo(frame, kOnA.x, kOnA.y);
     EXPECT_EQ(Shown(push, kAtA), 1);
-}
-
-TEST_F(ButtonTest, TypeCodesNameTheFamily) {
-    a = Make(CSpriteButton::CreateSpriteObject(), push, kAtA, 1);
-    b = Make<CSpriteButton>(CSpriteCheckButton::CreateSpriteObject(), twoState, kAtB, 2);
-    EXPECT_EQ(a->GetSpriteType(), SPRITE_TYPE_BUTTON);
-    EXPECT_EQ(b->GetSpriteType(), SPRITE_TYPE_CHECKBUTTON);
 }
 
 } // namespace

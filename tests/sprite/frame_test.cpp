@@ -2,8 +2,8 @@
 // sources, the mouse routing table, the text pass, accelerators and creation.
 #include <algorithm>
 
-#include "../support/bmpbuilder.h"
-#include "spritetest.h"
+#include "sprite_fixtures.h"
+#include "tests/support/bmpbuilder.h"
 #include "veneer/platform/backend/internal/backend.h"
 
 namespace veneer::test {
@@ -51,7 +51,7 @@ protected:
 };
 
 TEST_F(FrameWith3, ComposesEverySpriteOverTheBackgroundInZOrder) {
-    EXPECT_EQ(ScreenArea(100, 50, 60, 40), Expected(background, frame.layouts));
+    EXPECT_TRUE(SameRows(ScreenArea(100, 50, 60, 40), Expected(background, frame.layouts)));
 }
 
 TEST_F(FrameWith3, RepaintsWhatMovedAndOnlyTheClipBox) {
@@ -79,7 +79,7 @@ TEST_F(FrameWith3, RepaintsWhatMovedAndOnlyTheClipBox) {
     // After a full repaint everything matches the sources again.
     frame.Invalidate(FALSE);
     frame.UpdateWindow();
-    EXPECT_EQ(ScreenArea(100, 50, 60, 40), Expected(background, frame.layouts));
+    EXPECT_TRUE(SameRows(ScreenArea(100, 50, 60, 40), Expected(background, frame.layouts)));
 }
 
 TEST_F(FrameWith3, ClicksGoToTheTopmostSpriteThatIsNotKeyedThere) {
@@ -104,14 +104,14 @@ struct RouteCase {
 
 class Routing : public FrameTest, public ::testing::WithParamInterface<RouteCase> {};
 
-#define PRESS(x, y) t.Press(f, x, y)
-#define RELEASE(x, y) t.Release(f, x, y)
-#define MOVE(x, y) t.MoveTo(f, x, y)
+#define PRESS(x, y) tc.Press(f, x, y)
+#define RELEASE(x, y) tc.Release(f, x, y)
+#define MOVE(x, y) tc.MoveTo(f, x, y)
 
 TEST_P(Routing, FollowsTheTable) {
     CDibEdit background = Gradient(60, 40);
-    CDibEdit a = DibFromRows(24, Rows(10, std::vector<std::uint32_t>(10, 0xAA0000)));
-    CDibEdit b = DibFromRows(24, Rows(10, std::vector<std::uint32_t>(10, 0x00AA00)));
+    CDibEdit a = Solid(10, 10, 0xAA0000);
+    CDibEdit b = Solid(10, 10, 0x00AA00);
     TestFrame frame;
     frame.background = &background;
     frame.layouts = {{"A", &a, {0, 0}, SPRITE_NO_KEY, 1}, {"B", &b, {30, 0}, SPRITE_NO_KEY, 2}};
@@ -124,7 +124,7 @@ TEST_P(Routing, FollowsTheTable) {
 INSTANTIATE_TEST_SUITE_P(
     Frame, Routing,
     ::testing::Values(RouteCase{"PressOnAReleaseOnB",
-                                [](FrameTest& t, TestFrame& f) {
+                                [](FrameTest& tc, TestFrame& f) {
                                     PRESS(2, 2);
                                     MOVE(32, 2);
                                     RELEASE(33, 3);
@@ -132,17 +132,17 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"A:Move 2,2", "frame:LeftButtonDown A", "A:LDown 2,2",
                                  "A:Move 32,2", "A:Move 33,3", "A:UpNotMine 33,3", "B:LUp 33,3"}},
                       RouteCase{"ReleaseOutsideTheWindow",
-                                [](FrameTest& t, TestFrame& f) {
+                                [](FrameTest& tc, TestFrame& f) {
                                     PRESS(2, 2);
                                     headless::MouseMove(10, 10);
                                     headless::MouseUp(VK_LBUTTON);
                                     headless::Pump();
-                                    (void)t;
+                                    (void)tc;
                                 },
                                 {"A:Move 2,2", "frame:LeftButtonDown A", "A:LDown 2,2",
                                  "A:Move -90,-40", "A:UpNotMine -90,-40"}},
                       RouteCase{"CaptureLostToAnotherWindow",
-                                [](FrameTest& t, TestFrame& f) {
+                                [](FrameTest& tc, TestFrame& f) {
                                     PRESS(2, 2);
                                     HWND other = CreateWindowExA(0, CGMWFrame::kClassName, "other",
                                                                  WS_POPUP, 0, 0, 5, 5, nullptr,
@@ -155,21 +155,21 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"A:Move 2,2", "frame:LeftButtonDown A", "A:LDown 2,2",
                                  "A:CaptureChanged"}},
                       RouteCase{"MovesInsideTheHoveredSpriteReachItWithoutATooltip",
-                                [](FrameTest& t, TestFrame& f) {
+                                [](FrameTest& tc, TestFrame& f) {
                                     MOVE(2, 2);
                                     MOVE(3, 2);
                                     MOVE(4, 2);
                                 },
                                 {"A:Move 2,2", "A:Move 3,2", "A:Move 4,2"}},
                       RouteCase{"HoverFromAToBToTheBackground",
-                                [](FrameTest& t, TestFrame& f) {
+                                [](FrameTest& tc, TestFrame& f) {
                                     MOVE(2, 2);
                                     MOVE(32, 2);
                                     MOVE(20, 20);
                                 },
                                 {"A:Move 2,2", "A:NotOver", "B:Move 32,2", "B:NotOver"}},
                       RouteCase{"OutOfScopeDuringAPressChangesNothing",
-                                [](FrameTest& t, TestFrame& f) {
+                                [](FrameTest& tc, TestFrame& f) {
                                     PRESS(2, 2);
                                     f.SendMessage(WM_MOUSEOUTOFSCOPE, 0, 0);
                                     RELEASE(2, 2);
@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"A:Move 2,2", "frame:LeftButtonDown A", "A:LDown 2,2", "A:LUp 2,2",
                                  "A:NotOver"}},
                       RouteCase{"LeftButtonDownSayingNo",
-                                [](FrameTest& t, TestFrame& f) {
+                                [](FrameTest& tc, TestFrame& f) {
                                     f.allowPress = 0;
                                     PRESS(2, 2);
                                     RELEASE(2, 2);
@@ -186,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 },
                                 {"A:Move 2,2", "frame:LeftButtonDown A"}},
                       RouteCase{"BackgroundPressClearsTheActiveSprite",
-                                [](FrameTest& t, TestFrame& f) {
+                                [](FrameTest& tc, TestFrame& f) {
                                     PRESS(2, 2);
                                     RELEASE(2, 2);
                                     PRESS(20, 20);
@@ -197,19 +197,19 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"A:Move 2,2", "frame:LeftButtonDown A", "A:LDown 2,2", "A:LUp 2,2",
                                  "A:NotOver", "frame:LeftButtonDown null"}},
                       RouteCase{"RightButtonsGoToTheSpriteUnderTheCursor",
-                                [](FrameTest& t, TestFrame& f) {
+                                [](FrameTest& tc, TestFrame& f) {
                                     MOVE(32, 2);
                                     headless::MouseDown(VK_RBUTTON);
                                     headless::MouseUp(VK_RBUTTON);
                                     headless::Pump();
-                                    (void)t;
+                                    (void)tc;
                                 },
                                 {"B:Move 32,2", "B:RDown 32,2", "B:RUp 32,2"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(FrameTest, TextSpritesGetOneTextPassPerPaint) {
     CDibEdit background = Gradient(40, 20);
-    CDibEdit t = DibFromRows(24, Rows(5, std::vector<std::uint32_t>(8, 0x101010)));
+    CDibEdit t = Solid(8, 5, 0x101010);
     TestFrame frame;
     frame.background = &background;
     frame.layouts = {{"T", &t, {4, 4}, SPRITE_NO_KEY, 1, true}};
@@ -252,7 +252,7 @@ TEST_F(FrameTest, CreationFailsWhenTheWindowCannotBeRegisteredForTracking) {
     CRect rect(0, 0, 20, 20);
     EXPECT_FALSE(frame.Create("frame", WS_POPUP | WS_VISIBLE, rect, nullptr, 0));
     EXPECT_EQ(frame.GetSafeHwnd(), nullptr);
-    EXPECT_TRUE(veneer::TopLevelWindows().empty());
+    EXPECT_TRUE(veneer::backend::TopLevelWindows().empty());
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // Movable sprites dragged with the mouse through the headless desktop.
-#include "../support/bmpbuilder.h"
-#include "spritetest.h"
+#include "sprite_fixtures.h"
+#include "tests/support/bmpbuilder.h"
 #include "veneer/sprite/spritemovable.h"
 
 namespace veneer::test {
@@ -25,7 +25,7 @@ protected:
     void SetUp() override {
         OwnSpritesTest::SetUp();
         OpenOn(160, 100, 0x336699);
-        picture = DibFromRows(24, Rows(8, std::vector<std::uint32_t>(12, 0xC04000)));
+        picture = Solid(12, 8, 0xC04000);
         sprite = Adopt(RecMovable::Make());
         CPoint at(10, 10);
         ASSERT_EQ(sprite->Create(&picture, SPRITE_STYLE_VISIBLE, &frame, at, 3, nullptr,
@@ -51,9 +51,9 @@ TEST_F(MovableTest, KeepsTheGrabbedPointUnderTheCursor) {
     EXPECT_EQ(Place(), CRect(95, 38, 107, 46));
     EXPECT_EQ(sprite->moves, std::vector<std::string>{"0 95,38 0x0 5"});
     // Both the old and the new place are repainted.
-    EXPECT_EQ(Window(), At(95, 38));
+    EXPECT_TRUE(SameRows(Window(), At(95, 38)));
     Release(frame, 100, 40);
-    EXPECT_EQ(Window(), At(95, 38));
+    EXPECT_TRUE(SameRows(Window(), At(95, 38)));
 }
 
 TEST_F(MovableTest, FollowsOutsideTheWindowUnderCapture) {
@@ -63,11 +63,11 @@ TEST_F(MovableTest, FollowsOutsideTheWindowUnderCapture) {
     headless::MouseMove(30, 20); // the window stands at (100, 50)
     headless::Pump();
     EXPECT_EQ(Place(), CRect(-75, -32, -63, -24));
-    EXPECT_EQ(Window(), At(-75, -32));
+    EXPECT_TRUE(SameRows(Window(), At(-75, -32)));
     headless::MouseMove(140, 80);
     headless::Pump();
     EXPECT_EQ(Place(), CRect(35, 28, 47, 36));
-    EXPECT_EQ(Window(), At(35, 28));
+    EXPECT_TRUE(SameRows(Window(), At(35, 28)));
     headless::MouseUp(VK_LBUTTON);
     headless::Pump();
 }
@@ -82,7 +82,7 @@ class DragEnd : public MovableTest, public ::testing::WithParamInterface<EndCase
 
 TEST_P(DragEnd, StopsTheSprite) {
     // A sprite above the drag's path, to release over; columns 60 and 61 stay uncovered.
-    CDibEdit cover = DibFromRows(24, Rows(20, std::vector<std::uint32_t>(20, 0x00FF00)));
+    CDibEdit cover = Solid(20, 20, 0x00FF00);
     CSprite* over = Adopt(CSprite::CreateSpriteObject());
     CPoint coverAt(62, 10);
     ASSERT_EQ(
@@ -104,12 +104,12 @@ TEST_P(DragEnd, StopsTheSprite) {
 INSTANTIATE_TEST_SUITE_P(
     Movable, DragEnd,
     ::testing::Values(EndCase{"ReleasedOverIt",
-                              [](MovableTest& t, TestFrame& f) { t.Release(f, 40, 30); }},
+                              [](MovableTest& tc, TestFrame& f) { tc.Release(f, 40, 30); }},
                       EndCase{"ReleasedOverAnother",
-                              [](MovableTest& t, TestFrame& f) {
+                              [](MovableTest& tc, TestFrame& f) {
                                   // The sprite follows under the cover's edge; the cover, on
                                   // top there, gets the release.
-                                  t.Release(f, 65, 15);
+                                  tc.Release(f, 65, 15);
                               }},
                       EndCase{"CaptureLost",
                               [](MovableTest&, TestFrame&) {
@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   headless::MouseUp(VK_LBUTTON);
                                   headless::Pump();
                               }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace
 } // namespace veneer::test

@@ -4,9 +4,11 @@
 // its track, a body that does not start at the bitmap's edge, hidden sliders and thumb images
 // reaching past the bitmap.
 #include <climits>
+#include <functional>
+#include <string>
 
-#include "../support/bmpbuilder.h"
-#include "spritetest.h"
+#include "sprite_fixtures.h"
+#include "tests/support/bmpbuilder.h"
 #include "veneer/sprite/spriteslider.h"
 
 namespace veneer::test {
@@ -72,9 +74,6 @@ public:
 
 constexpr CPoint kAtH(10, 10), kAtV(70, 10);
 
-// StealCapture: another window takes the capture and keeps it; GiveBack destroys it.
-enum class Do { Move, Press, DoublePress, Release, Disable, Enable, StealCapture, GiveBack };
-
 struct Step {
     Do what;
     CPoint at;
@@ -94,7 +93,7 @@ class SliderTest : public FrameTest {
 protected:
     void SetUp() override {
         FrameTest::SetUp();
-        background = DibFromRows(24, Rows(70, std::vector<std::uint32_t>(120, kBack)));
+        background = Solid(120, 70, kBack);
         frame.background = &background;
         Open(frame);
         h = MakeH(hbits, kAtH, 0);
@@ -162,47 +161,12 @@ protected:
         return codes;
     }
 
-    void Play(const Step& s, CSprite* slider) {
-        switch (s.what) {
-        case Do::Move:
-            MoveTo(frame, s.at.x, s.at.y);
-            break;
-        case Do::Press:
-            // Far enough from the last press not to make a double click of it.
-            headless::Advance(::GetDoubleClickTime() + 1);
-            Press(frame, s.at.x, s.at.y);
-            break;
-        case Do::DoublePress:
-            Press(frame, s.at.x, s.at.y);
-            break;
-        case Do::Release:
-            Release(frame, s.at.x, s.at.y);
-            break;
-        case Do::Disable:
-            slider->EnableSprite(0, 1);
-            break;
-        case Do::Enable:
-            slider->EnableSprite(1, 1);
-            break;
-        case Do::StealCapture:
-            other = CreateWindowExA(0, CGMWFrame::kClassName, "other", WS_POPUP, 0, 0, 5, 5,
-                                    nullptr, nullptr, nullptr, nullptr);
-            ::SetCapture(other);
-            headless::Pump();
-            break;
-        case Do::GiveBack:
-            ::DestroyWindow(other);
-            headless::Pump();
-            break;
-        }
-    }
-
     CDibEdit background;
     CDibEdit hbits = SliderBits(false), vbits = SliderBits(true);
     SliderFrame frame;
     ProbeH* h = nullptr;
     ProbeV* v = nullptr;
-    HWND other = nullptr;
+    MouseScript script;
 };
 
 class SliderTable : public SliderTest, public ::testing::WithParamInterface<SliderCase> {};
@@ -218,13 +182,14 @@ TEST_P(SliderTable, FollowsTheMouseAndReportsEachChange) {
     for (std::size_t i = 0; i < c.steps.size(); ++i) {
         const Step& s = c.steps[i];
         SCOPED_TRACE("step " + std::to_string(i));
-        Play(s, slider);
+        script.Play(s.what, frame.GetSafeHwnd(), s.at, slider);
         enabled = s.what == Do::Disable ? false : s.what == Do::Enable ? true : enabled;
         const int pos = c.vertical ? v->GetPos() : h->GetPos();
         EXPECT_EQ(pos, s.pos);
         EXPECT_EQ(Heard(slider, message, pos), s.codes);
-        EXPECT_EQ(Screen(c.vertical, at), Picture(bits, c.vertical, at, 0, enabled ? 0 : 1, s.thumb,
-                                                  ThumbFor(c.vertical, at, s.pos)));
+        EXPECT_TRUE(
+            SameRows(Screen(c.vertical, at), Picture(bits, c.vertical, at, 0, enabled ? 0 : 1,
+                                                     s.thumb, ThumbFor(c.vertical, at, s.pos))));
     }
 }
 
@@ -358,7 +323,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{Do::Disable, {}, 0, 3, {}},
                     {Do::Press, {75, 20}, 0, 3, {}},
                     {Do::Release, {75, 20}, 0, 3, {}}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(SliderTest, PositionsAreClampedAgainstTheMaximumFirst) {
     struct Case {
@@ -428,13 +393,16 @@ TEST_F(SliderTest, RepositioningRepaintsOnlyWhenAsked) {
     h->SetPos(50, 0);
     headless::Pump();
     EXPECT_EQ(frame.paints, paints);
-    EXPECT_EQ(Screen(false, kAtH), Picture(hbits, false, kAtH, 0, 0, 0, ThumbFor(false, kAtH, 0)));
+    EXPECT_TRUE(SameRows(Screen(false, kAtH),
+                         Picture(hbits, false, kAtH, 0, 0, 0, ThumbFor(false, kAtH, 0))));
     frame.Invalidate(FALSE);
     frame.UpdateWindow();
-    EXPECT_EQ(Screen(false, kAtH), Picture(hbits, false, kAtH, 0, 0, 0, ThumbFor(false, kAtH, 50)));
+    EXPECT_TRUE(SameRows(Screen(false, kAtH),
+                         Picture(hbits, false, kAtH, 0, 0, 0, ThumbFor(false, kAtH, 50))));
     h->SetPos(75, 1);
     EXPECT_EQ(frame.paints, paints + 2);
-    EXPECT_EQ(Screen(false, kAtH), Picture(hbits, false, kAtH, 0, 0, 0, ThumbFor(false, kAtH, 75)));
+    EXPECT_TRUE(SameRows(Screen(false, kAtH),
+                         Picture(hbits, false, kAtH, 0, 0, 0, ThumbFor(false, kAtH, 75))));
 }
 
 TEST_F(SliderTest, ExtremeRangesMapDragsAndPagesWithoutOverflow) {
@@ -497,33 +465,117 @@ TEST_F(SliderTest, MovablePositionsBoundTheTravel) {
     EXPECT_EQ(v->Thumb(), CRect(70, 26, 80, 34));
 }
 
-TEST_F(SliderTest, ABodyAwayFromTheBitmapsEdgeIsDrawnAndDraggedInOnePlace) {
-    // 16 grey lines come before the body images.
-    CDibEdit hpad = SliderBits(false, 16), vpad = SliderBits(true, 16);
+// Where the first body image lies in the bitmap moves the thumb as stored skins draw it: its
+// leading edge starts S past that image's left (across) or bottom (stacked) edge, and
+// movable positions count from the sprite's own edge. Drawing, dragging and the hit test all
+// use that one place, and with movable positions the thumb never leaves the sprite.
+struct PlaceCase {
+    bool vertical;
+    int pad;     // lines before the first body image in the bitmap
+    bool bounds; // SetBitmapMovablePositions(5, 36)
+};
+
+class SliderPlace : public SliderTest, public ::testing::WithParamInterface<PlaceCase> {
+protected:
+    // The thumb's rectangle in the sprite for `pos` of 0..100, worked out from S, E and the
+    // travel as the slider's own rules give them.
+    static CRect Expected(const PlaceCase& c, int pos) {
+        int S, E;
+        if (!c.vertical) {
+            S = c.bounds ? kThumb - c.pad + 5 : kThumb;
+            E = c.bounds ? 36 - (c.pad + kLong) + 1 : 0;
+            const int T = kLong + E - S;
+            const int right = S + c.pad + pos * T / 100;
+            return CRect(right - kThumb, 0, right, kWide);
+        }
+        E = c.bounds ? 5 - c.pad : 0;
+        S = c.bounds ? -kThumb - (c.pad + kLong) + 36 + 1 : -kThumb;
+        const int T = kLong - E + S;
+        const int top = S + c.pad + kLong - pos * T / 100;
+        return CRect(0, top, kWide, top + kThumb);
+    }
+};
+
+TEST_P(SliderPlace, DrawnDraggedAndHitInOnePlace) {
+    const PlaceCase c = GetParam();
+    CDibEdit bits = SliderBits(c.vertical, c.pad);
     frame.m_SpriteList.DeleteAllNode(1);
-    const CPoint atH(10, 30), atV(90, 10);
-    ProbeH* ph = MakeH(hpad, atH, 16);
-    ProbeV* pv = MakeV(vpad, atV, 16);
-    ph->SetRange(0, 100, 1);
-    pv->SetRange(0, 100, 1);
-    EXPECT_EQ(Screen(false, atH), Picture(hpad, false, atH, 16, 0, 0, ThumbFor(false, atH, 0)));
-    EXPECT_EQ(Screen(true, atV), Picture(vpad, true, atV, 16, 0, 0, ThumbFor(true, atV, 0)));
-    // The thumb follows the cursor pixel for pixel.
-    Press(frame, 14, 35);
-    MoveTo(frame, 22, 35);
-    EXPECT_EQ(ph->GetPos(), 25);
-    EXPECT_EQ(Screen(false, atH), Picture(hpad, false, atH, 16, 0, 2, ThumbFor(false, atH, 25)));
-    Release(frame, 22, 35);
-    Press(frame, 95, 46);
-    MoveTo(frame, 95, 38);
-    EXPECT_EQ(pv->GetPos(), 25);
-    EXPECT_EQ(Screen(true, atV), Picture(vpad, true, atV, 16, 0, 2, ThumbFor(true, atV, 25)));
-    Release(frame, 95, 38);
-    // Movable positions are columns of the bitmap.
-    ph->SetBitmapMovablePositions(16 + 4, 16 + 35);
-    ph->SetPos(0, 0);
-    EXPECT_EQ(ph->Thumb(), CRect(14, 30, 22, 40));
+    const CPoint at = c.vertical ? CPoint(90, 10) : CPoint(10, 30);
+    CSprite* sprite;
+    CRect (*thumb)(CSprite*);
+    std::function<void(int)> setPos;
+    if (c.vertical) {
+        ProbeV* s = MakeV(bits, at, c.pad);
+        if (c.bounds)
+            s->SetBitmapMovablePositions(5, 36);
+        s->SetRange(0, 100, 1);
+        sprite = s;
+        thumb = [](CSprite* x) { return static_cast<ProbeV*>(x)->Thumb(); };
+        setPos = [s](int p) { s->SetPos(p, 1); };
+    } else {
+        ProbeH* s = MakeH(bits, at, c.pad);
+        if (c.bounds)
+            s->SetBitmapMovablePositions(5, 36);
+        s->SetRange(0, 100, 1);
+        sprite = s;
+        thumb = [](CSprite* x) { return static_cast<ProbeH*>(x)->Thumb(); };
+        setPos = [s](int p) { s->SetPos(p, 1); };
+    }
+    const auto pos = [&] {
+        return c.vertical ? static_cast<CSpriteSliderV*>(sprite)->GetPos()
+                          : static_cast<CSpriteSliderH*>(sprite)->GetPos();
+    };
+    const CRect sprite0(CPoint(0, 0), c.vertical ? CSize(kWide, kLong) : CSize(kLong, kWide));
+    for (int p = 0; p <= 100; ++p) {
+        setPos(p);
+        CRect want = Expected(c, p);
+        want.OffsetRect(at);
+        ASSERT_EQ(thumb(sprite), want) << "position " << p;
+        if (c.bounds) {
+            CRect inSprite = Expected(c, p), both;
+            both.IntersectRect(&inSprite, &sprite0);
+            EXPECT_EQ(both, inSprite) << "position " << p << " leaves the sprite";
+        }
+    }
+    setPos(0);
+    // Movable positions re-place the thumb without painting, as the design loader sets them on
+    // a hidden slider; this one was shown first.
+    frame.Invalidate(FALSE);
+    frame.UpdateWindow();
+    const CRect start = thumb(sprite);
+    EXPECT_TRUE(SameRows(Screen(c.vertical, at),
+                         Picture(bits, c.vertical, at, c.pad, 0, 0, start.TopLeft())));
+    // Pressed in the middle of the thumb and moved a quarter of the travel: the position is a
+    // quarter of the range, and the thumb is drawn and hit where the cursor left it.
+    const CPoint grab = start.CenterPoint();
+    const int quarter = (c.bounds ? 24 : 32) / 4;
+    const CPoint to = c.vertical ? CPoint(grab.x, grab.y - quarter) : CPoint(grab.x + quarter, grab.y);
+    Press(frame, grab.x, grab.y);
+    MoveTo(frame, to.x, to.y);
+    EXPECT_EQ(pos(), 25);
+    const CRect moved = thumb(sprite);
+    CRect followed = start;
+    followed.OffsetRect(to - grab);
+    EXPECT_EQ(moved, followed);
+    EXPECT_TRUE(SameRows(Screen(c.vertical, at),
+                         Picture(bits, c.vertical, at, c.pad, 0, 2, moved.TopLeft())));
+    Release(frame, to.x, to.y);
+    if (sprite0.PtInRect(to - at)) {
+        EXPECT_EQ(frame.m_SpriteList.HitTest(to), sprite);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Slider, SliderPlace,
+                         ::testing::Values(PlaceCase{false, 0, false}, PlaceCase{false, 10, false},
+                                           PlaceCase{false, 0, true}, PlaceCase{false, 10, true},
+                                           PlaceCase{true, 0, false}, PlaceCase{true, 10, false},
+                                           PlaceCase{true, 0, true}, PlaceCase{true, 10, true}),
+                         [](const auto& test) {
+                             const PlaceCase& c = test.param;
+                             return std::string(c.vertical ? "Vertical" : "Horizontal") +
+                                    "BodyAt" + std::to_string(c.pad) +
+                                    (c.bounds ? "WithBounds" : "");
+                         });
 
 TEST_F(SliderTest, AHiddenSliderIsNotHitEvenOnAThumbOutsideItsBody) {
     h->SetPos(100, 1);
@@ -561,9 +613,10 @@ TEST_F(SliderTest, ThumbImagesPastTheBitmapAreCutToIt) {
         ProbeH* s = MakeH(small, kAtH, 0, &thumb);
         s->SetRange(0, 100, 1);
         const CRect area(kAtH, CSize(kLong, kWide));
-        EXPECT_EQ(Screen(false, kAtH), Composed(background, area,
-                                                {{&small, Along(false, 0, kLong), kAtH, kMagenta},
-                                                 {&small, c.thumb, kAtH, kMagenta}}));
+        EXPECT_TRUE(SameRows(Screen(false, kAtH),
+                             Composed(background, area,
+                                      {{&small, Along(false, 0, kLong), kAtH, kMagenta},
+                                       {&small, c.thumb, kAtH, kMagenta}})));
         EXPECT_EQ(s->IsHitThumb(c.inside), 1);
         EXPECT_EQ(s->IsHitThumb(c.outside), 0);
         frame.m_SpriteList.DeleteNode(s);
@@ -579,8 +632,9 @@ TEST_F(SliderTest, ThumbImagesPastTheBitmapAreCutToIt) {
     s->SetRange(0, 100, 1);
     EXPECT_EQ(s->Thumb(), CRect(10, 10, 18, 20));
     MoveTo(frame, 14, 15);
-    EXPECT_EQ(Screen(false, kAtH), Composed(background, CRect(kAtH, CSize(kLong, kWide)),
-                                            {{&small, Along(false, 0, kLong), kAtH, kMagenta}}));
+    EXPECT_TRUE(SameRows(Screen(false, kAtH),
+                         Composed(background, CRect(kAtH, CSize(kLong, kWide)),
+                                  {{&small, Along(false, 0, kLong), kAtH, kMagenta}})));
     // The vertical default lies below the body and starts a thumb's height from its bottom.
     CDibEdit smallV = SliderBits(true, 0, kLong + kThumb);
     ProbeV* t = ProbeV::Make();
@@ -597,16 +651,15 @@ TEST_F(SliderTest, MovingCarriesTheThumbAndResizingLeavesIt) {
     h->SetSpritePosition(0, 10, 40, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
     const CPoint moved(10, 40);
     EXPECT_EQ(h->Thumb(), CRect(26, 40, 34, 50));
-    EXPECT_EQ(Screen(false, moved),
-              Picture(hbits, false, moved, 0, 0, 0, ThumbFor(false, moved, 50)));
-    EXPECT_EQ(Screen(false, kAtH), Composed(background, CRect(kAtH, CSize(kLong, kWide)), {}));
+    EXPECT_TRUE(SameRows(Screen(false, moved),
+                         Picture(hbits, false, moved, 0, 0, 0, ThumbFor(false, moved, 50))));
+    EXPECT_TRUE(
+        SameRows(Screen(false, kAtH), Composed(background, CRect(kAtH, CSize(kLong, kWide)), {})));
     // A second Create is refused and changes nothing.
     CRect body = Along(false, 0, kLong);
     CPoint elsewhere(0, 0);
     EXPECT_EQ(h->Create(&vbits, 0, &frame, elsewhere, 9, body, SPRITE_NO_KEY, 0, nullptr), 0);
     EXPECT_EQ(h->Thumb(), CRect(26, 40, 34, 50));
-    EXPECT_EQ(h->GetSpriteType(), SPRITE_TYPE_SLIDERH);
-    EXPECT_EQ(v->GetSpriteType(), SPRITE_TYPE_SLIDERV);
 }
 
 } // namespace

@@ -1,7 +1,12 @@
 // The sprite base on its own: creation, placement flags, hit testing, repainting, tooltips
-// and copies.
-#include "../support/bmpbuilder.h"
-#include "spritetest.h"
+// and copies; and the type code of every sprite kind.
+#include "sprite_fixtures.h"
+#include "tests/support/bmpbuilder.h"
+#include "veneer/sprite/spriteanimation.h"
+#include "veneer/sprite/spritebutton.h"
+#include "veneer/sprite/spritemovable.h"
+#include "veneer/sprite/spriteslider.h"
+#include "veneer/sprite/spritetext.h"
 
 namespace veneer::test {
 namespace {
@@ -10,7 +15,7 @@ class SpriteTest : public FrameTest {
 protected:
     void SetUp() override {
         FrameTest::SetUp();
-        background = DibFromRows(24, Rows(30, std::vector<std::uint32_t>(40, 0x404040)));
+        background = Solid(40, 30, 0x404040);
         frame.background = &background;
         Open(frame);
         // 4 x 3, key colour in the top-left pixel.
@@ -171,6 +176,41 @@ TEST_F(SpriteTest, ACopyHasNoPlaceInAnyList) {
     EXPECT_EQ(t->GetBeforeNode(), s);
     EXPECT_EQ(frame.m_SpriteList.VerifySpriteCount(), 1);
     copy.Destroy(0);
+}
+
+// The codes are fixed numbers: design records name their control kinds by them.
+TEST(SpriteKinds, EachKindReportsItsOwnTypeCode) {
+    struct Kind {
+        const char* name;
+        CSprite* (*make)();
+        DWORD constant;
+        DWORD code;
+    };
+    const Kind kinds[] = {
+        {"CSprite", [] { return CSprite::CreateSpriteObject(); }, SPRITE_TYPE_SPRITE, 0x1000},
+        {"CSpriteMovable", []() -> CSprite* { return CSpriteMovable::CreateSpriteObject(); },
+         SPRITE_TYPE_MOVABLE, 0x2000},
+        {"CSpriteButton", []() -> CSprite* { return CSpriteButton::CreateSpriteObject(); },
+         SPRITE_TYPE_BUTTON, 0x3000},
+        {"CSpriteCheckButton",
+         []() -> CSprite* { return CSpriteCheckButton::CreateSpriteObject(); },
+         SPRITE_TYPE_CHECKBUTTON, 0x3001},
+        {"CSpriteAnimation", []() -> CSprite* { return CSpriteAnimation::CreateSpriteObject(); },
+         SPRITE_TYPE_ANIMATION, 0x4000},
+        {"CSpriteText", []() -> CSprite* { return CSpriteText::CreateSpriteObject(); },
+         SPRITE_TYPE_TEXT, 0x5000},
+        {"CSpriteSliderH", []() -> CSprite* { return CSpriteSliderH::CreateSpriteObject(); },
+         SPRITE_TYPE_SLIDERH, 0x6000},
+        {"CSpriteSliderV", []() -> CSprite* { return CSpriteSliderV::CreateSpriteObject(); },
+         SPRITE_TYPE_SLIDERV, 0x7000},
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.name);
+        CSprite* sprite = k.make();
+        EXPECT_EQ(sprite->GetSpriteType(), k.code); // through the base, as lists ask
+        EXPECT_EQ(k.constant, k.code);
+        sprite->SelfDestruct();
+    }
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The list procedures: appending, unlinking, the exchange sort's order, hit testing,
 // lookups, the count check and the alignment records.
-#include "spritetest.h"
+#include "sprite_fixtures.h"
 
 namespace veneer::test {
 namespace {

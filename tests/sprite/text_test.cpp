@@ -4,8 +4,8 @@
 #include <climits>
 #include <cstring>
 
-#include "../support/bmpbuilder.h"
-#include "spritetest.h"
+#include "sprite_fixtures.h"
+#include "tests/support/bmpbuilder.h"
 #include "veneer/platform/gdi/dc.h"
 #include "veneer/platform/gdi/stockobj.h"
 #include "veneer/sprite/spritetext.h"
@@ -98,7 +98,7 @@ TEST(SpriteText, CreateWithoutABitmapTakesTheRectangleWholeAndMayRepeat) {
 }
 
 TEST(SpriteText, CreateWithABitmapIsRefusedOnceCreated) {
-    CDibEdit dib = DibFromRows(24, Rows(10, std::vector<std::uint32_t>(16, 0x808080)));
+    CDibEdit dib = Solid(16, 10, 0x808080);
     Text t;
     CRect screen(20, 30, 200, 300), part(2, 1, 12, 9);
     ASSERT_EQ(t.Create(&dib, 0, nullptr, screen, 1, &part, SPRITE_NO_KEY, 0, "one", "DejaVu Sans",
@@ -216,7 +216,7 @@ TEST_F(TextOnScreen, DrawsInItsRectangleInItsColourAndFont) {
     ASSERT_GT(count, 50);
     EXPECT_EQ(box & textRect, box) << "ink outside the text rectangle";
     EXPECT_GT(box.Height(), 30) << "the words break into lines";
-    EXPECT_EQ(Window(), want);
+    EXPECT_TRUE(SameRows(Window(), want));
     // Another text, colour and format land at once, the same way.
     sprite->SetText("Right", 0);
     sprite->SetDrawFormat(DT_SINGLELINE | DT_RIGHT | DT_BOTTOM);
@@ -226,7 +226,7 @@ TEST_F(TextOnScreen, DrawsInItsRectangleInItsColourAndFont) {
         Reference("Right", same, RGB(0, 255, 128), DT_SINGLELINE | DT_RIGHT | DT_BOTTOM);
     DeleteObject(same);
     EXPECT_EQ(Ink(right, kGround).first.right, textRect.right);
-    EXPECT_EQ(Window(), right);
+    EXPECT_TRUE(SameRows(Window(), right));
 }
 
 TEST_F(TextOnScreen, DrawsWithTheDefaultGuiFontOnceItsOwnIsFreed) {
@@ -237,10 +237,10 @@ TEST_F(TextOnScreen, DrawsWithTheDefaultGuiFontOnceItsOwnIsFreed) {
         CreateFontA(-27, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "DejaVu Serif");
     const Rows inSerif = Reference("Words", serif, 0);
     DeleteObject(serif);
-    EXPECT_EQ(Window(), inSerif);
+    EXPECT_TRUE(SameRows(Window(), inSerif));
     sprite->Destroy(0);
     EXPECT_EQ(sprite->GetFont(), nullptr);
-    EXPECT_EQ(Window(), inSerif) << "Destroy(0) repaints nothing";
+    EXPECT_TRUE(SameRows(Window(), inSerif)) << "Destroy(0) repaints nothing";
     // Created again without a face: no font of its own.
     ASSERT_EQ(sprite->Create(SPRITE_STYLE_VISIBLE, &frame, screen, 1, 1, "Words", nullptr, 0, 0,
                              &textRect),
@@ -248,7 +248,7 @@ TEST_F(TextOnScreen, DrawsWithTheDefaultGuiFontOnceItsOwnIsFreed) {
     sprite->SetTextColor(RGB(255, 255, 255), 1);
     const Rows want = Reference("Words", nullptr, RGB(255, 255, 255));
     EXPECT_GT(Ink(want, kGround).second, 20);
-    EXPECT_EQ(Window(), want);
+    EXPECT_TRUE(SameRows(Window(), want));
 }
 
 TEST_F(TextOnScreen, EmptyTextGetsNoTextPassAndNewTextShowsAtOnce) {
@@ -260,12 +260,12 @@ TEST_F(TextOnScreen, EmptyTextGetsNoTextPassAndNewTextShowsAtOnce) {
     EXPECT_EQ(sprite->textPasses, 0);
     sprite->SetText("abc", 1);
     EXPECT_EQ(sprite->textPasses, 1);
-    EXPECT_EQ(Window(), Reference("abc", nullptr, 0));
+    EXPECT_TRUE(SameRows(Window(), Reference("abc", nullptr, 0)));
     // Without the repaint flag nothing happens until the next paint.
     sprite->SetText("xyz", 0);
     sprite->SetTextColor(RGB(200, 0, 0), 0);
     EXPECT_EQ(sprite->textPasses, 1);
-    EXPECT_EQ(Window(), Reference("abc", nullptr, 0));
+    EXPECT_TRUE(SameRows(Window(), Reference("abc", nullptr, 0)));
 }
 
 TEST_F(TextOnScreen, PutsBackTheDevicesFontAndColour) {
@@ -336,7 +336,7 @@ INSTANTIATE_TEST_SUITE_P(
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOREDRAW | SWP_HIDEWINDOW,
                  {10, 10, 110, 50},
                  {15, 12, 100, 45}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(TextOnScreen, MovesRepaintWhatIsOrWasShown) {
     ASSERT_EQ(sprite->Create(SPRITE_STYLE_VISIBLE, &frame, screen, 1, 1, "Moving", nullptr, 0, 0,
@@ -354,13 +354,13 @@ TEST_F(TextOnScreen, MovesRepaintWhatIsOrWasShown) {
                      DT_WORDBREAK);
     };
     EXPECT_EQ(place(20, 10, 0), 1);
-    EXPECT_EQ(Window(), at(20, 10));
+    EXPECT_TRUE(SameRows(Window(), at(20, 10)));
     EXPECT_EQ(place(25, 12, SWP_HIDEWINDOW), 1);
-    EXPECT_EQ(Window(), Expected(background, {}));
+    EXPECT_TRUE(SameRows(Window(), Expected(background, {})));
     EXPECT_EQ(place(30, 14, 0), 0); // hidden before and after
     // Shown by the move: it appears at once.
     EXPECT_EQ(place(35, 16, SWP_SHOWWINDOW), 1);
-    EXPECT_EQ(Window(), at(35, 16));
+    EXPECT_TRUE(SameRows(Window(), at(35, 16)));
 }
 
 TEST(SpriteText, ACopyHasAFontOfItsOwnAndNoPlaceInAList) {

@@ -168,11 +168,14 @@ CDibEdit DibFromRows(int bitCount, const std::vector<std::vector<std::uint32_t>>
             }
         }
     }
+    return DibFromLayout(layout);
+}
+
+CDibEdit DibFromLayout(const BmpLayout& layout) {
     const std::vector<BYTE> file = BuildBmp(layout);
     CMemFile stream(file.data(), file.size());
     CDibEdit dib;
-    const DWORD rc = dib.Load(stream, FALSE);
-    EXPECT_EQ(rc, DIBERR_NONE) << "DibFromRows could not load its own picture";
+    EXPECT_EQ(dib.Load(stream, FALSE), DIBERR_NONE) << "a forged picture did not load";
     return dib;
 }
 

@@ -45,6 +45,9 @@ std::vector<BYTE> BuildBmp(const BmpLayout& layout);
 // The same image as a packed DIB (no file header), as bitmap resources store it.
 std::vector<BYTE> BuildPackedDib(const BmpLayout& layout);
 
+// The image a forged file loads as. Fails the test when it does not load.
+CDibEdit DibFromLayout(const BmpLayout& layout);
+
 // A DIB from a picture given top row first. Values per pixel: 1/4/8 bits: colour index;
 // 16 bits: the raw u16 (5-6-5 when rgb565); 24 bits: 0xRRGGBB; 32 bits: 0xAARRGGBB.
 // Padding bytes are zero. The colour table is DefaultTable. Fails the test on error.

@@ -12,7 +12,7 @@ void HeadlessTest::SetUp() {
 
 void HeadlessTest::TearDown() {
     headless::Reset(width_, height_);
-    EXPECT_EQ(core::S().windows.size(), 0u) << "windows outlived the reset";
+    EXPECT_EQ(winsys::S().windows.size(), 0u) << "windows outlived the reset";
     EXPECT_EQ(LiveDCCount(), dcs_) << "device contexts neither released nor deleted";
 }
 

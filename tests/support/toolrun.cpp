@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <spawn.h>
@@ -13,6 +14,11 @@ extern char** environ;
 namespace veneer::test {
 
 ToolRun RunTool(const std::string& program, const std::vector<std::string>& args) {
+    return RunToolInto(program, args, "");
+}
+
+ToolRun RunToolInto(const std::string& program, const std::vector<std::string>& args,
+                    const std::string& outputPath) {
     ToolRun run;
     int outPipe[2], errPipe[2];
     if (::pipe(outPipe) != 0) {
@@ -27,7 +33,11 @@ ToolRun RunTool(const std::string& program, const std::vector<std::string>& args
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
+    if (outputPath.empty())
+        posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, errPipe[1], STDERR_FILENO);
     posix_spawn_file_actions_addclose(&actions, outPipe[0]);
     posix_spawn_file_actions_addclose(&actions, errPipe[0]);

@@ -1,9 +1,11 @@
 // veneer-bmp, the built program, command by command: what each run exits with and what it
 // leaves at its output path. A written image must be byte for byte what the library's own
 // operation gives; a refused or failed run writes nothing and leaves an existing file alone.
+#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "tests/support/toolrun.h"
 #include "veneer/bitmap/dibedit.h"
 #include "veneer/platform/base/file.h"
+#include "veneer/version.h"
 
 using namespace veneer::test;
 
@@ -52,6 +55,10 @@ protected:
         Save(p8, "p8.bmp");
         Save(p16, "p16.bmp");
         WriteBytes(Path("bad.bmp"), {'B', 'M', 'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm'});
+        // a.bmp cut after its first row: the header promises more than the file holds.
+        std::vector<BYTE> cut = ReadBytes(Path("a.bmp"));
+        cut.resize(54 + 12);
+        WriteBytes(Path("short.bmp"), cut);
         keep = BmpBytes(b);
     }
 
@@ -132,7 +139,15 @@ TEST_F(BmpTool, EveryCommandWritesWhatTheLibraryMakesOrLeavesTheOutputAlone) {
          kFailed,
          "missing.bmp",
          Out::Absent,
-         "missing.bmp: "},
+         "missing.bmp: DIBERR_FILEOPEN (0x1): the file could not be opened: No such file or "
+         "directory"},
+        {"info: shorter than its header says",
+         {"info", "@short.bmp"},
+         kFailed,
+         "short.bmp",
+         Out::Unchanged,
+         "its header claims 4 x 3 at 24 bits (36 bytes of pixels from offset 54), but the file "
+         "is 66 bytes long"},
 
         {"crop",
          {"crop", "1", "0", "3", "2", "@a.bmp", "@out.bmp"},
@@ -157,6 +172,7 @@ TEST_F(BmpTool, EveryCommandWritesWhatTheLibraryMakesOrLeavesTheOutputAlone) {
          kUsage,
          "out.bmp",
          Out::Absent,
+         "crop needs 6 operands (LEFT TOP RIGHT BOTTOM IN.bmp OUT.bmp), got 5\n"
          "usage: veneer-bmp crop"},
         {"crop: outside the image",
          {"crop", "10", "10", "20", "20", "@a.bmp", "@keep.bmp"},
@@ -185,6 +201,12 @@ TEST_F(BmpTool, EveryCommandWritesWhatTheLibraryMakesOrLeavesTheOutputAlone) {
          Out::Written,
          nullptr,
          Same(p8, [](CDibEdit& d) { return d.InvertDibVert(); })},
+        {"mirror: both axes",
+         {"mirror", "--horz", "--vert", "@a.bmp", "@out.bmp"},
+         kUsage,
+         "out.bmp",
+         Out::Absent,
+         "mirror: give one of --horz and --vert, not both"},
         {"mirror: unknown axis",
          {"mirror", "--diag", "@a.bmp", "@out.bmp"},
          kUsage,
@@ -202,7 +224,8 @@ TEST_F(BmpTool, EveryCommandWritesWhatTheLibraryMakesOrLeavesTheOutputAlone) {
          kFailed,
          "nowhere",
          Out::Absent,
-         "cannot write"},
+         "nowhere/out.bmp: DIBERR_FILEOPEN (0x1): the file could not be opened: No such file or "
+         "directory"},
 
         {"fade",
          {"fade", "-40", "@a.bmp", "@out.bmp"},
@@ -388,7 +411,7 @@ TEST_F(BmpTool, EveryCommandWritesWhatTheLibraryMakesOrLeavesTheOutputAlone) {
             break;
         }
         // No temporary file is left beside the images.
-        EXPECT_EQ(FileCount(), 8u + std::filesystem::exists(Path("out.bmp")));
+        EXPECT_EQ(FileCount(), 9u + std::filesystem::exists(Path("out.bmp")));
     }
 
     // A folder the tool may not write into: the file there stays as it was.
@@ -400,6 +423,77 @@ TEST_F(BmpTool, EveryCommandWritesWhatTheLibraryMakesOrLeavesTheOutputAlone) {
         EXPECT_EQ(ReadBytes(Path("locked/keep.bmp")), keep);
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Path("locked")), {}), 1);
     }
+}
+
+// An output that is one of the command's inputs, however it is spelt, is refused before
+// anything is read or written: the input stays as it was.
+TEST_F(BmpTool, NoCommandWritesOverItsInput) {
+    std::filesystem::create_directory(Path("sub"));
+    std::filesystem::create_symlink(Path("a.bmp"), Path("link.bmp"));
+    std::filesystem::create_hard_link(Path("a.bmp"), Path("hard.bmp"));
+    const std::vector<BYTE> original = ReadBytes(Path("a.bmp"));
+    const std::vector<std::vector<std::string>> commands = {
+        {"crop", "0", "0", "1", "1", "@a.bmp"},
+        {"mirror", "--vert", "@a.bmp"},
+        {"fade", "10", "@a.bmp"},
+        {"filter", "0", "0", "0", "0", "1", "0", "0", "0", "0", "1", "0", "@a.bmp"},
+        {"convert", "--to", "565", "@a.bmp"},
+        {"blend", "@b.bmp", "@a.bmp", "100"},
+        {"combine", "@a.bmp", "@sprite.bmp", "0", "0"},
+    };
+    for (const auto& command : commands) {
+        for (const char* output : {"a.bmp", "./a.bmp", "sub/../a.bmp", "link.bmp", "hard.bmp"}) {
+            SCOPED_TRACE(command[0] + std::string(" -> ") + output);
+            std::vector<std::string> args;
+            for (const std::string& arg : command)
+                args.push_back(arg[0] == '@' ? Path(arg.substr(1)) : arg);
+            args.push_back(Path(output));
+            const ToolRun run = RunTool(VENEER_BMP_TOOL, args);
+            EXPECT_EQ(run.status, kUsage);
+            EXPECT_NE(run.err.find("write to another file"), std::string::npos) << run.err;
+            EXPECT_EQ(ReadBytes(Path("a.bmp")), original);
+        }
+    }
+    EXPECT_EQ(FileCount(), 10u); // no temporary file left beside them
+}
+
+// What info prints is known to have arrived: a full disk or the file-size limit on standard
+// output is a failure, with the reason.
+TEST_F(BmpTool, OutputThatCannotBeWrittenIsAFailure) {
+    const ToolRun full = RunToolInto(VENEER_BMP_TOOL, {"info", Path("a.bmp")}, "/dev/full");
+    EXPECT_EQ(full.status, kFailed);
+    EXPECT_NE(full.err.find("standard output cannot be written: No space left on device"),
+              std::string::npos)
+        << full.err;
+
+    struct rlimit old;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 20; // a few bytes of the listing
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const ToolRun cut = RunToolInto(VENEER_BMP_TOOL, {"info", Path("a.bmp")}, Path("info.txt"));
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(cut.status, kFailed);
+    EXPECT_NE(cut.err.find("standard output cannot be written: File too large"), std::string::npos)
+        << cut.err;
+
+    // A write of the picture that fails names the system's reason.
+    const ToolRun disk = RunTool(VENEER_BMP_TOOL, {"mirror", "--horz", Path("a.bmp"), "/dev/full"});
+    EXPECT_EQ(disk.status, kFailed);
+    EXPECT_NE(disk.err.find("No space left on device"), std::string::npos) << disk.err;
+}
+
+// Both tools and the library they run on name one version.
+TEST_F(BmpTool, VersionIsTheLibrarys) {
+    const ToolRun run = RunTool(VENEER_BMP_TOOL, {"--version"});
+    EXPECT_EQ(run.status, kOk);
+    EXPECT_EQ(run.out, "veneer-bmp " VENEER_VERSION_STRING "\n");
+    EXPECT_STREQ(veneer::Version(), VENEER_VERSION_STRING);
+    EXPECT_EQ(std::to_string(VENEER_VERSION_MAJOR) + "." + std::to_string(VENEER_VERSION_MINOR) +
+                  "." + std::to_string(VENEER_VERSION_PATCH),
+              VENEER_VERSION_STRING);
 }
 
 // info reports the layout the file holds.

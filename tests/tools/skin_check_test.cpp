@@ -212,9 +212,10 @@ background_list = "global"
     };
     int id = 1;
     for (const auto& s : sliders)
-        source += std::string("[[design.control]]\nkind = \"") + s.kind + "\"\nid = " +
-                  std::to_string(id++) + "\nbitmap = 2\nlist = \"global\"\nrect = " + s.rect +
-                  "\nthumb = " + s.thumb + "\nposition = [0, 0]\n";
+        source += std::string("[[design.control]]\nkind = \"") + s.kind +
+                  "\"\nid = " + std::to_string(id++) +
+                  "\nbitmap = 2\nlist = \"global\"\nrect = " + s.rect + "\nthumb = " + s.thumb +
+                  "\nposition = [0, 0]\n";
     Compile(source);
     ToolRun run = RunTool(VENEER_SKIN_TOOL, {"check", Path("s.vmk")});
     EXPECT_EQ(run.status, 0) << run.out;
@@ -227,14 +228,52 @@ background_list = "global"
         EXPECT_NE(run.out.find(finding), std::string::npos) << finding << "\n" << run.out;
 }
 
+// Rectangles whose edges lie as far apart as 32 bits allow: their sizes are worked out in 64
+// bits, so a control that covers the background is not taken for one wholly outside it, and
+// an outline of such shapes is no mistake, since the frames build the part near the window.
+TEST_F(SkinCheck, ExtremeRectanglesAreMeasuredWithoutOverflow) {
+    Compile(std::string(kHeader) + R"(
+[[design]]
+id = 10
+background = 1
+background_list = "global"
+region = [{ ellipse = [-2147483648, -2147483648, 2147483647, 2147483647] },
+          { rect = [-5940, -100, 60, 150] }, { combine = "and" }]
+[[design.control]]
+kind = "sprite"
+id = 1
+bitmap = 2
+list = "global"
+rect = [-2147483648, -2147483648, 2147483647, 2147483647]
+position = [0, 0]
+[[design.control]]
+kind = "sprite"
+id = 2
+bitmap = 2
+list = "global"
+rect = [-2147483648, 0, 2147483647, 4]
+position = [-2147483648, 0]
+)");
+    ToolRun run = RunTool(VENEER_SKIN_TOOL, {"check", Path("s.vmk")});
+    EXPECT_EQ(run.status, 1) << run.err;
+    for (const char* finding :
+         {"control 1, field 'rect': (-2147483648, -2147483648, 2147483647, 2147483647) is outside",
+          "warning: design 10, control 1, field 'position': the control reaches outside",
+          "warning: design 10, control 2, field 'position': the control reaches outside",
+          ": 2 errors, 2 warnings"})
+        EXPECT_NE(run.out.find(finding), std::string::npos) << finding << "\n" << run.out;
+    EXPECT_EQ(run.out.find("wholly outside"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("region step"), std::string::npos) << run.out;
+}
+
 // The example skin in the source tree compiles and checks clean against its resources.
 TEST_F(SkinCheck, TheExampleSkinIsClean) {
-    const std::string dir = VENEER_EXAMPLE_SKINS "/compact/";
+    const std::string skinDir = VENEER_EXAMPLE_SKINS "/compact/";
     ToolRun compile =
-        RunTool(VENEER_SKIN_TOOL, {"compile", dir + "skin.toml", "-o", Path("c.vmk")});
+        RunTool(VENEER_SKIN_TOOL, {"compile", skinDir + "skin.toml", "-o", Path("c.vmk")});
     ASSERT_EQ(compile.status, 0) << compile.err;
     ToolRun check =
-        RunTool(VENEER_SKIN_TOOL, {"check", Path("c.vmk"), "--resources", dir + "resources.toml"});
+        RunTool(VENEER_SKIN_TOOL, {"check", Path("c.vmk"), "--resources", skinDir + "resources.toml"});
     EXPECT_EQ(check.status, 0) << check.out;
     EXPECT_NE(check.out.find(": 0 errors, 0 warnings"), std::string::npos) << check.out;
 }

@@ -156,6 +156,7 @@ TEST_F(SkinRender, EventsPlayBeforeThePicture) {
 
 TEST_F(SkinRender, FailuresSayWhy) {
     WriteText(Path("bad.txt"), "move 1\n");
+    WriteText(Path("bad-res.toml"), "[strings]\nx = \"no ID\"\n");
     const struct {
         std::vector<std::string> args;
         int status;
@@ -166,6 +167,9 @@ TEST_F(SkinRender, FailuresSayWhy) {
          1,
          "bad.txt:1:"},
         {{"render", Path("s.vmk"), "5", "-o", Path("")}, 1, "cannot be written"},
+        {{"render", Path("s.vmk"), "5", "--resources", Path("bad-res.toml"), "-o", Path("out.png")},
+         1,
+         "bad-res.toml:2: field 'strings.x': the key must be a resource ID"},
         {{"render", Path("s.vmk"), "5", "--scale", "9", "-o", Path("out.png")}, 2, "scale"},
         {{"render", Path("s.vmk")}, 2, "DESIGN_ID"},
     };
@@ -201,6 +205,18 @@ TEST_F(SkinRender, SizeRebuildsTheBackgroundFromNineTiles) {
         for (int x = 0; x < 15; ++x)
             expected[y][x] = tile[y < 3 ? 0 : y < 9 ? 1 : 2][x < 3 ? 0 : x < 12 ? 1 : 2];
     EXPECT_EQ(ReadPng(Path("out.png")), expected);
+
+    // Narrower than the corners side by side (6): the window is shown at the least size a
+    // user could size it to, and a note says so.
+    ToolRun small = RunTool(VENEER_SKIN_TOOL, {"render", Path("n.vmk"), "1", "--size", "4x12",
+                                               "--tiles", "3,3,3,3", "-o", Path("small.png")});
+    ASSERT_EQ(small.status, 0) << small.err;
+    EXPECT_NE(small.err.find("note: the window takes 6 x 12, not 4 x 12"), std::string::npos)
+        << small.err;
+    Rows least = expected;
+    for (auto& row : least)
+        row.erase(row.begin() + 3, row.end() - 3);
+    EXPECT_EQ(ReadPng(Path("small.png")), least);
 
     // Tiles without a size are refused as usage.
     ToolRun bad = RunTool(VENEER_SKIN_TOOL, {"render", Path("n.vmk"), "1", "--tiles", "3,3,3,3",

@@ -3,6 +3,7 @@
 // picture form is stored at the depth asked for, and every mistake is named with its line.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <csignal>
 #include <cstring>
@@ -13,6 +14,7 @@
 
 #include "tests/support/bmpbuilder.h"
 #include "tests/support/designbuilder.h"
+#include "tests/support/skinbuilder.h"
 #include "tests/support/tempdir.h"
 #include "tests/support/toolrun.h"
 #include "veneer/resfile/chunktags.h"
@@ -89,6 +91,51 @@ void WritePng(const std::string& path, const Rows& rows) {
             data.push_back(BYTE(p));
         }
     ASSERT_TRUE(png_image_write_to_file(&image, path.c_str(), 0, data.data(), 0, nullptr));
+}
+
+// A PNG with an alpha channel: each pixel 0xAARRGGBB.
+void WriteRgbaPng(const std::string& path, const Rows& rows) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(rows[0].size());
+    image.height = static_cast<png_uint_32>(rows.size());
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<BYTE> data;
+    for (const auto& row : rows)
+        for (std::uint32_t p : row)
+            for (int shift : {16, 8, 0, 24})
+                data.push_back(BYTE(p >> shift));
+    ASSERT_TRUE(png_image_write_to_file(&image, path.c_str(), 0, data.data(), 0, nullptr));
+}
+
+// A PNG whose header claims width x height, with one small compressed row behind it: what a
+// picture far too large to decode looks like until its pixels are read.
+void WriteClaimingPng(const std::string& path, std::uint32_t width, std::uint32_t height) {
+    std::vector<BYTE> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const auto chunk = [&out](const char* type, const std::vector<BYTE>& body) {
+        for (int shift : {24, 16, 8, 0})
+            out.push_back(BYTE(body.size() >> shift));
+        std::vector<BYTE> typed(type, type + 4);
+        typed.insert(typed.end(), body.begin(), body.end());
+        out.insert(out.end(), typed.begin(), typed.end());
+        const uLong crc = crc32(0, typed.data(), static_cast<uInt>(typed.size()));
+        for (int shift : {24, 16, 8, 0})
+            out.push_back(BYTE(crc >> shift));
+    };
+    std::vector<BYTE> header;
+    for (std::uint32_t v : {width, height})
+        for (int shift : {24, 16, 8, 0})
+            header.push_back(BYTE(v >> shift));
+    header.insert(header.end(), {8, 2, 0, 0, 0}); // 8-bit RGB
+    chunk("IHDR", header);
+    std::vector<BYTE> row(1 + 3 * 64), packed(compressBound(row.size()));
+    uLongf packedSize = packed.size();
+    ASSERT_EQ(compress(packed.data(), &packedSize, row.data(), row.size()), Z_OK);
+    packed.resize(packedSize);
+    chunk("IDAT", packed);
+    chunk("IEND", {});
+    WriteBytes(path, out);
 }
 
 // An image's info and bits blocks, for comparing two images.
@@ -290,6 +337,79 @@ TEST_F(SkinSource, CompileDecompileCompileGivesTheSameBytes) {
     EXPECT_EQ(Blocks(*n), Blocks(DibFromRows(8, {{1, 2, 3}, {4, 5, 6}})));
 }
 
+// Files the compiler would not write itself come back byte for byte too: one that ends after
+// its header, after its info chunk or after its global bitmaps (as the library's writers leave
+// them), one with an empty global group, and one with an empty design group.
+TEST_F(SkinSource, EveryWellFormedFileComesBackByteForByte) {
+    InfoFields info;
+    info.major = 2;
+    info.app = "another writer";
+    const std::vector<EntryLayout> bitmaps = {
+        EntryLayout::FromDib(7, "seven", DibFromRows(24, kPicture))};
+    const std::vector<EntryLayout> none;
+    SkinBytes headerOnly;
+    headerOnly.Tag("magic", "VMKF").U32("file size", 0);
+    // The library's own writers, stopping after the global bitmaps.
+    CMemFile written;
+    {
+        CVMKFormat format(written);
+        CVMKInfo stored = InfoFrom(info);
+        CDibEditList globals;
+        auto* node = new CDibEditNode;
+        static_cast<CDib&>(*node) = DibFromRows(24, kPicture);
+        node->SetID(7);
+        globals.AppendNode(node);
+        ASSERT_TRUE(format.InitSaveVMKFFile());
+        ASSERT_TRUE(format.SaveInfoVMKFFile(stored));
+        ASSERT_TRUE(format.SaveGlobalBMPVMKFFile(globals));
+        ASSERT_TRUE(format.EndSaveVMKFFile(static_cast<DWORD>(written.GetLength() - 8)));
+    }
+    const struct {
+        const char* what;
+        std::vector<BYTE> bytes;
+    } files[] = {
+        {"the header alone", headerOnly.Bytes()},
+        {"the header and the info chunk", BuildSkin(info, nullptr).Bytes()},
+        {"no design group", BuildSkin(info, &bitmaps).Bytes()},
+        {"the library's writers", written.Data()},
+        {"an empty global group", BuildSkin(info, &none, EmptyDesignGroup()).Bytes()},
+        {"an empty design group", BuildSkin(info, &bitmaps, EmptyDesignGroup()).Bytes()},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.what);
+        std::filesystem::remove_all(Path("src"));
+        WriteBytes(Path("in.vmk"), file.bytes);
+        ToolRun back = Skin({"decompile", Path("in.vmk"), "-o", Path("src")});
+        ASSERT_EQ(back.status, 0) << back.err;
+        EXPECT_EQ(back.err, "");
+        ToolRun again = Skin({"compile", Path("src/skin.toml"), "-o", Path("out.vmk")});
+        ASSERT_EQ(again.status, 0) << again.err;
+        EXPECT_EQ(ReadBytes(Path("out.vmk")), file.bytes);
+    }
+
+    // What the chunks table says must be possible in a file.
+    const struct {
+        const char* source;
+        const char* says;
+    } mistakes[] = {
+        {"[chunks]\ninfo = false\n[[bitmap]]\nid = 1\nfile = \"p.bmp\"\n",
+         "2: chunks: field 'info': a file without its info chunk ends after its header"},
+        {"[chunks]\ndesign_group = false\n[[design]]\nid = 1\n",
+         "2: chunks: field 'design_group': is false, yet the source has designs"},
+        {"[chunks]\nglobal_bitmaps = false\n[[bitmap]]\nid = 1\nfile = \"p.bmp\"\n",
+         "2: chunks: field 'global_bitmaps': is false, yet the source has global bitmaps"},
+        {"[chunks]\ndesigns = false\n", "2: chunks: field 'designs': is not a field of this table"},
+    };
+    SavePicture(DibFromRows(24, kPicture), "p.bmp");
+    for (const auto& m : mistakes) {
+        SCOPED_TRACE(m.source);
+        WriteText(Path("bad.toml"), m.source);
+        ToolRun run = Skin({"compile", Path("bad.toml"), "-o", Path("bad.vmk")});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find(Path("bad.toml") + ":" + m.says), std::string::npos) << run.err;
+    }
+}
+
 // The writer's design group against the layout the frames read, built independently.
 TEST_F(SkinSource, DesignGroupIsTheLayoutTheFramesRead) {
     SavePicture(DibFromRows(24, kPicture), "back.bmp");
@@ -373,6 +493,12 @@ TEST_F(SkinSource, MistakesNameFileLineAndField) {
         for (int x = 0; x < 20; ++x)
             many[y][x] = std::uint32_t(y * 20 + x) * 97;
     SavePicture(DibFromRows(24, many), "many.bmp");
+    WriteClaimingPng(Path("huge.png"), 30000, 30000);
+    // A BMP header for 30000 x 30000 at 24 bits over a few bytes of pixels.
+    std::vector<BYTE> huge = ReadBytes(Path("ok.bmp"));
+    for (int at : {18, 22})
+        std::memcpy(&huge[at], "\x30\x75\x00\x00", 4);
+    WriteBytes(Path("huge.bmp"), huge);
     const struct {
         const char* name;
         std::string source;
@@ -387,6 +513,14 @@ TEST_F(SkinSource, MistakesNameFileLineAndField) {
          "3: bitmap 1: field 'file': text.png: not a BMP or PNG picture"},
         {"too many colours for 8 bits", "[[bitmap]]\nid = 1\nfile = \"many.bmp\"\ndepth = 8\n",
          "3: bitmap 1: field 'file': many.bmp: the picture has more than 256 colours"},
+        {"a PNG too large, told from its header", "[[bitmap]]\nid = 1\nfile = \"huge.png\"\n",
+         "3: bitmap 1: field 'file': huge.png: the PNG is 30000 x 30000 pixels, more than the "
+         "library takes (256 MiB of pixels at 24 bits)"},
+        {"a BMP too large, told from its header", "[[bitmap]]\nid = 1\nfile = \"huge.bmp\"\n",
+         "3: bitmap 1: field 'file': huge.bmp: the BMP is 30000 x 30000 pixels, more than the "
+         "library takes"},
+        {"a bad key colour", "[[bitmap]]\nid = 1\nfile = \"ok.bmp\"\nkey = \"magenta\"\n",
+         "4: bitmap 1: field 'key': must be a colour \"#RRGGBB\""},
         {"bad depth", "[[bitmap]]\nid = 1\nfile = \"ok.bmp\"\ndepth = 12\n",
          "4: bitmap 1: field 'depth': must be 8, 16 or 24"},
         {"out of range", "[[design]]\nid = 70000\n",
@@ -418,6 +552,43 @@ TEST_F(SkinSource, MistakesNameFileLineAndField) {
         EXPECT_FALSE(std::filesystem::exists(Path("out.vmk")));
     }
 }
+// A picture with transparency is a normal thing to hand in: the pixels below half coverage
+// take the bitmap's key colour and the rest stay opaque; without a key, any pixel that is not
+// opaque refuses the picture, since the skin cannot keep it.
+TEST_F(SkinSource, TransparentPixelsTakeTheKeyColourOrRefuseThePicture) {
+    const Rows rgba = {{0xFF102030, 0x00405060, 0x7F708090}, {0x80A0B0C0, 0xFEFF0000, 0x01000000}};
+    WriteRgbaPng(Path("alpha.png"), rgba);
+    WriteText(Path("skin.toml"), "[[bitmap]]\nid = 1\nfile = \"alpha.png\"\nkey = \"#FF00FF\"\n"
+                                 "[[bitmap]]\nid = 2\nfile = \"alpha.png\"\nkey = \"#FF00FF\"\n"
+                                 "depth = 16\n");
+    ToolRun run = Skin({"compile", Path("skin.toml"), "-o", Path("k.vmk")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Rows keyed = {{0x102030, 0xFF00FF, 0xFF00FF}, {0xA0B0C0, 0xFF0000, 0xFF00FF}};
+    Compiled c = ReadCompiled(Path("k.vmk"));
+    ASSERT_EQ(c.globals.GetCount(), 2u);
+    EXPECT_EQ(Blocks(*c.globals.GetFirstNode()), Blocks(DibFromRows(24, keyed)));
+    CDibEdit keyed16 = DibFromRows(24, keyed);
+    ASSERT_EQ(keyed16.ConvertTo16BitPerPixel(DIBFMT_RGB555), DIBERR_NONE);
+    EXPECT_EQ(Blocks(*c.globals.GetNextNode(c.globals.GetFirstNode())), Blocks(keyed16));
+
+    WriteText(Path("skin.toml"), "[[bitmap]]\nid = 1\nfile = \"alpha.png\"\n");
+    run = Skin({"compile", Path("skin.toml"), "-o", Path("n.vmk")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("alpha.png: the PNG has 5 pixels that are not opaque, 1 of them wholly "
+                           "transparent (the first at (1, 0))"),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(std::filesystem::exists(Path("n.vmk")));
+
+    // An alpha channel with every pixel opaque is an ordinary picture.
+    WriteRgbaPng(Path("opaque.png"), {{0xFF112233, 0xFF445566}});
+    WriteText(Path("skin.toml"), "[[bitmap]]\nid = 1\nfile = \"opaque.png\"\n");
+    run = Skin({"compile", Path("skin.toml"), "-o", Path("o.vmk")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Blocks(*ReadCompiled(Path("o.vmk")).globals.GetFirstNode()),
+              Blocks(DibFromRows(24, {{0x112233, 0x445566}})));
+}
+
 // A write that fails says why and leaves no file behind, nor any old file changed.
 TEST_F(SkinSource, FailedWritesSayWhyAndLeaveNothing) {
     Rows big(40, std::vector<std::uint32_t>(40, 0x336699));
@@ -426,9 +597,10 @@ TEST_F(SkinSource, FailedWritesSayWhyAndLeaveNothing) {
     std::filesystem::create_directory(Path("out"));
     WriteText(Path("keep.vmk"), "old contents");
 
-    ToolRun dir = Skin({"compile", Path("skin.toml"), "-o", Path("out")});
-    EXPECT_EQ(dir.status, 1);
-    EXPECT_NE(dir.err.find("cannot be written: it is a directory"), std::string::npos) << dir.err;
+    ToolRun toDir = Skin({"compile", Path("skin.toml"), "-o", Path("out")});
+    EXPECT_EQ(toDir.status, 1);
+    EXPECT_NE(toDir.err.find("cannot be written: it is a directory"), std::string::npos)
+        << toDir.err;
 
     // Over the file-size limit: the tool ignores SIGXFSZ, so the write fails with a reason.
     const size_t before = FileCount();

@@ -8,7 +8,7 @@
 #include "tests/support/bmpbuilder.h"
 #include "tests/support/skinbuilder.h"
 #include "veneer/window/gmwerapp.h"
-#include "windowtest.h"
+#include "window_fixtures.h"
 
 namespace veneer::test {
 namespace {

@@ -8,6 +8,7 @@
 
 #include "tests/support/bmpbuilder.h"
 #include "tests/support/designbuilder.h"
+#include "tests/support/picture.h"
 #include "tests/support/skinbuilder.h"
 #include "tests/support/tempdir.h"
 #include "veneer/platform/base/resource.h"
@@ -19,12 +20,11 @@
 #include "veneer/window/gmwerapp.h"
 #include "veneer/window/gmwerframe.h"
 #include "veneer/window/rtooltip.h"
-#include "windowtest.h"
+#include "window_fixtures.h"
 
 namespace veneer::test {
 namespace {
 
-using Rows = std::vector<std::vector<std::uint32_t>>;
 constexpr std::uint32_t kKey = 0xFF00FF;
 
 class SkinApp : public CGMWERApp {
@@ -36,7 +36,7 @@ public:
 
 class Frame : public CGMWERFrame {
 public:
-    explicit Frame(unsigned short design) : design(design) {}
+    explicit Frame(unsigned short id) : design(id) {}
     unsigned short design;
     unsigned short GetDesignID() override { return design; }
     std::vector<UINT> commands;
@@ -44,13 +44,16 @@ public:
         commands.push_back(LOWORD(wParam));
         return CGMWERFrame::OnCommand(wParam, lParam);
     }
+    using CGMWERFrame::ExecuteRegionScript;
     using CGMWERFrame::m_SpriteList;
     using CGMWERFrame::RefreshVmkFrame;
+    // The outline built so far, given up by the frame.
+    HRGN TakeOutline() {
+        HRGN rgn = m_bRegionApplied ? nullptr : m_hRgn;
+        m_hRgn = nullptr;
+        return rgn;
+    }
 };
-
-CDibEdit Solid(int w, int h, std::uint32_t rgb) {
-    return DibFromRows(24, Rows(h, std::vector<std::uint32_t>(w, rgb)));
-}
 
 // A picture with every pixel different, and a key-coloured top-left pixel and diagonal.
 CDibEdit Keyed(int w, int h, std::uint32_t seed) {
@@ -69,15 +72,6 @@ CDibEdit Gradient(int w, int h) {
     return DibFromRows(24, rows);
 }
 
-Rows ScreenArea(int x, int y, int w, int h) {
-    const Surface screen = headless::Screenshot();
-    Rows rows(h, std::vector<std::uint32_t>(w));
-    for (int j = 0; j < h; ++j)
-        for (int i = 0; i < w; ++i)
-            rows[j][i] = screen.At(x + i, y + j);
-    return rows;
-}
-
 ControlLayout Control(DWORD kind, WORD id, const std::vector<BYTE>& record) {
     ControlLayout c{kind, id, record, "control", {}};
     return c;
@@ -94,11 +88,15 @@ protected:
     // Writes the skin (globals 100: background, 101: keyed sprite) and loads it.
     void Load(const std::vector<DesignLayout>& designs, const char* name = "skin.vmk",
               std::vector<EntryLayout> globals = {}) {
+        LoadGroup(BuildDesignGroup(designs), name, std::move(globals));
+    }
+    void LoadGroup(const SkinBytes& group, const char* name = "skin.vmk",
+                   std::vector<EntryLayout> globals = {}) {
         if (globals.empty())
             globals = {EntryLayout::FromDib(100, "back", Gradient(80, 50)),
                        EntryLayout::FromDib(101, "sprite", Keyed(12, 10, 1))};
-        const SkinBytes bytes = BuildSkin(InfoFields{}, &globals, BuildDesignGroup(designs));
-        designOffset_ = bytes.Size() - BuildDesignGroup(designs).Size();
+        const SkinBytes bytes = BuildSkin(InfoFields{}, &globals, group);
+        designOffset_ = bytes.Size() - group.Size();
         WriteBytes(Path(name), bytes.Bytes());
         if (!app_) {
             app_.emplace();
@@ -225,11 +223,13 @@ TEST_F(DesignFrameTest, UnknownAndMovableRecordsAreSkippedByTheirSize) {
     EXPECT_EQ(pos, CRect(20, 0, 32, 10));
 }
 
-TEST_F(DesignFrameTest, ARecordTooSmallForItsKindStopsTheControlChunk) {
-    const tagSPRITEDETAIL a = Detail(101, 12, 10, 0, 0);
-    ControlLayout small = Control(VMK_KIND_SPRITE, 2, RecordBytes(a));
+// A record whose size is smaller than its kind's record is read whole all the same, and the
+// controls after it follow; only a record that runs past the chunk's end ends the chunk.
+TEST_F(DesignFrameTest, ARecordSmallerThanItsKindIsReadAndOnlyTheChunksEndStopsTheControls) {
+    const tagSPRITEDETAIL a = Detail(101, 12, 10, 0, 0), b = Detail(101, 12, 10, 20, 0);
+    ControlLayout small = Control(VMK_KIND_SPRITE, 2, RecordBytes(b));
     small.size = 10; // claims less than the 57 bytes its kind needs
-    Load(
+    const SkinBytes group = BuildDesignGroup(
         {DesignLayout{1,
                       "one",
                       {},
@@ -237,11 +237,28 @@ TEST_F(DesignFrameTest, ARecordTooSmallForItsKindStopsTheControlChunk) {
                       {},
                       std::vector<ControlLayout>{Control(VMK_KIND_SPRITE, 1, RecordBytes(a)), small,
                                                  Control(VMK_KIND_SPRITE, 3, RecordBytes(a))}}});
-    Frame& f = Open(1);
-    EXPECT_NE(f.FindSprite(1), nullptr); // made before the bad record: stays
-    EXPECT_EQ(f.FindSprite(2), nullptr);
-    EXPECT_EQ(f.FindSprite(3), nullptr);
-    EXPECT_EQ(Position(), designOffset_);
+    const struct {
+        const char* what;
+        DWORD chunkSizeCut; // bytes taken off the control chunk's size
+        bool third;
+    } cases[] = {{"whole chunk", 0, true}, {"chunk ending inside the third record", 20, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SkinBytes patched = group;
+        const size_t at = group.Field("design: control size").offset;
+        patched.PutU32At(at, static_cast<DWORD>(group.Size() - at - 4 - c.chunkSizeCut));
+        frames_.clear();
+        app_.reset();
+        LoadGroup(patched);
+        Frame& f = Open(1);
+        EXPECT_NE(f.FindSprite(1), nullptr);
+        ASSERT_NE(f.FindSprite(2), nullptr);
+        CRect pos;
+        f.FindSprite(2)->GetSpritePos(pos);
+        EXPECT_EQ(pos, CRect(20, 0, 32, 10));
+        EXPECT_EQ(f.FindSprite(3) != nullptr, c.third);
+        EXPECT_EQ(Position(), designOffset_);
+    }
 }
 
 TEST_F(DesignFrameTest, TheRegionScriptCombinesOnlyWhatACombineStepFollows) {
@@ -305,19 +322,99 @@ TEST_F(DesignFrameTest, TheRegionScriptCombinesOnlyWhatACombineStepFollows) {
     }
 }
 
-TEST_F(DesignFrameTest, AHostileShapeIsRefusedAndTheControlsAfterItStillCome) {
+// The area an outline is built in for the 80 x 50 background: the window grown by 1024 pixels
+// on every side.
+constexpr RECT kOutlineArea{-1024, -1024, 80 + 1024, 50 + 1024};
+
+std::vector<CRect> RectsOf(HRGN rgn) {
+    std::vector<CRect> rects;
+    for (const RECT& r : GetRegionRects(rgn))
+        rects.emplace_back(r);
+    return rects;
+}
+
+// The region layer's own shape, cut to the area.
+std::vector<CRect> CutToArea(HRGN shape) {
+    HRGN area = CreateRectRgnIndirect(&kOutlineArea);
+    CombineRgn(shape, shape, area, RGN_AND);
+    std::vector<CRect> rects = RectsOf(shape);
+    DeleteObject(shape);
+    DeleteObject(area);
+    return rects;
+}
+
+// Shapes of any size are built where they meet the window and its margin, in as many rows as
+// that area has: an ellipse 6000 pixels wide gives the arc that crosses the window, and shapes
+// as large as 32 bits allow give their part of it. The controls after the script still come.
+TEST_F(DesignFrameTest, ShapesOfAnySizeGiveTheirPartNearTheWindow) {
+    constexpr std::int32_t kMin = INT32_MIN, kMax = INT32_MAX;
+    const struct {
+        const char* name;
+        std::vector<tagRGNDETAIL> script;
+        std::vector<CRect> outline;
+    } cases[] = {
+        {"the tip of an ellipse 6000 wide",
+         {Step("ELLP", -5940, -100, 60, 150)},
+         CutToArea(CreateEllipticRgn(-5940, -100, 60, 150))},
+        {"rounded corners far wider than the window",
+         {Step("RRCT", -5000, 0, 5080, 50, 20000, 20)},
+         CutToArea(CreateRoundRectRgn(-5000, 0, 5080, 50, 20000, 20))},
+        {"an ellipse as large as the coordinates reach",
+         {Step("ELLP", kMin, kMin, kMax, kMax)},
+         {CRect(kOutlineArea)}},
+        {"a bar as wide as the coordinates reach, cut out",
+         {Step("RECT", 0, 0, 80, 50), Step("RECT", kMin, 20, kMax, 30), Step("COMB", RGN_DIFF)},
+         {CRect(0, 0, 80, 20), CRect(0, 30, 80, 50)}},
+    };
     const tagSPRITEDETAIL sprite = Detail(101, 12, 10, 5, 6);
-    Load({DesignLayout{
-        1,
-        "one",
-        {},
-        FrameLayout{100, 0, 0},
-        std::vector<tagRGNDETAIL>{Step("ELLP", 0, 0, 100000000, 100000000)},
-        std::vector<ControlLayout>{Control(VMK_KIND_SPRITE, 11, RecordBytes(sprite))}}});
-    Frame& f = Open(1);
-    EXPECT_TRUE(Outline(f).empty());
-    EXPECT_NE(f.FindSprite(11), nullptr);
-    EXPECT_EQ(Position(), designOffset_);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        headless::Reset(kScreenWidth, kScreenHeight);
+        frames_.clear();
+        app_.reset();
+        Load({DesignLayout{
+            1,
+            "one",
+            {},
+            FrameLayout{100, 0, 0},
+            c.script,
+            std::vector<ControlLayout>{Control(VMK_KIND_SPRITE, 11, RecordBytes(sprite))}}});
+        Frame& f = Open(1, 0, 0);
+        EXPECT_EQ(Outline(f), c.outline);
+        EXPECT_NE(f.FindSprite(11), nullptr);
+        EXPECT_EQ(Position(), designOffset_);
+    }
+}
+
+// Every shape is the region layer's own shape cut to the area, for shapes inside it and
+// shapes crossing its edges alike.
+TEST_F(DesignFrameTest, EachShapeIsTheRegionLayersShapeCutToTheArea) {
+    Load({DesignLayout{1, "one", {}, FrameLayout{100, 0, 0}, {}, {}}});
+    Frame& f = Open(1, 0, 0);
+    std::uint32_t seed = 12345;
+    const auto next = [&](int lo, int hi) {
+        seed = seed * 1103515245u + 12345u;
+        return lo + static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(hi - lo + 1));
+    };
+    for (int i = 0; i < 300; ++i) {
+        const int l = next(-1300, 1300), t = next(-1300, 1300);
+        const int r = l + next(-1200, 1200), b = t + next(-1200, 1200);
+        const int cw = next(-10, 1300), ch = next(-10, 1300);
+        const int kind = i % 3;
+        SCOPED_TRACE(testing::Message() << kind << ": " << l << ", " << t << ", " << r << ", " << b
+                                        << ", " << cw << ", " << ch);
+        tagRGNDETAIL step = kind == 0   ? Step("RECT", l, t, r, b)
+                            : kind == 1 ? Step("ELLP", l, t, r, b)
+                                        : Step("RRCT", l, t, r, b, cw, ch);
+        HRGN shape = kind == 0   ? CreateRectRgn(l, t, r, b)
+                     : kind == 1 ? CreateEllipticRgn(l, t, r, b)
+                                 : CreateRoundRectRgn(l, t, r, b, cw, ch);
+        f.ExecuteRegionScript(&step, 1);
+        HRGN built = f.TakeOutline();
+        ASSERT_NE(built, nullptr);
+        EXPECT_EQ(RectsOf(built), CutToArea(shape));
+        DeleteObject(built);
+    }
 }
 
 // A window wider than the margin the outline may reach past its picture: the outline is held

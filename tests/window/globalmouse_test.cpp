@@ -1,7 +1,7 @@
 // Global mouse tracking: the hidden timer window tells registered windows, every 100 ms,
 // that the cursor is not over them.
 #include "veneer/window/gmwapp.h"
-#include "windowtest.h"
+#include "window_fixtures.h"
 
 namespace veneer::test {
 namespace {
@@ -96,6 +96,35 @@ TEST_F(GlobalMouse, PostsEveryTickUnlessTheCursorIsOverTheWindowItself) {
         // The child is not registered and hears nothing.
         EXPECT_TRUE(OutOfScopeOf(child).empty());
     }
+}
+
+// Tracking's timer is always due again, yet neither the desktop's clock nor the program's own
+// loop hangs on it: Advance stops at the time asked for even with a quit pending, and Run
+// returns with the quit's code.
+TEST_F(GlobalMouse, TrackingKeepsNeitherTheClockNorTheLoopFromEnding) {
+    CGMWApp app;
+    ASSERT_TRUE(app.InitInstance());
+    const HWND w = Target(100, 100, 50, 50);
+    ASSERT_TRUE(app.RegisterWindowGlobalMouse(w));
+    MoveCursor(500, 500);
+
+    PostQuitMessage(3);
+    const DWORD start = headless::Now();
+    headless::Advance(1000);
+    EXPECT_EQ(headless::Now(), start + 1000);
+    EXPECT_TRUE(OutOfScopeOf(w).empty()); // nothing is delivered past the quit
+    EXPECT_EQ(app.Run(), 3);
+
+    // A program that quits from a timer while tracking runs: Run returns then.
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_TRUE(app.RegisterWindowGlobalMouse(w));
+    SetTimer(nullptr, 0, 250, [](HWND, UINT, UINT_PTR id, DWORD) {
+        KillTimer(nullptr, id);
+        PostQuitMessage(4);
+    });
+    EXPECT_EQ(app.Run(), 4);
+    EXPECT_EQ(headless::Now(), start + 1250);
+    EXPECT_FALSE(OutOfScopeOf(w).empty());
 }
 
 TEST_F(GlobalMouse, EachRegistrationIsToldAndRemovedOnItsOwn) {

@@ -13,17 +13,17 @@
 
 #include "tests/support/bmpbuilder.h"
 #include "tests/support/designbuilder.h"
+#include "tests/support/picture.h"
 #include "tests/support/skinbuilder.h"
 #include "veneer/platform/gdi/region.h"
 #include "veneer/platform/winsys/sizing.h"
 #include "veneer/window/gmwerapp.h"
 #include "veneer/window/gmwresizeframe.h"
-#include "windowtest.h"
+#include "window_fixtures.h"
 
 namespace veneer::test {
 namespace {
 
-using Rows = std::vector<std::vector<std::uint32_t>>;
 constexpr std::uint32_t kCut = 0xFF00FF;
 // Corner tiles are kC square, edge and centre tiles 4 pixels across.
 constexpr int kC = 10;
@@ -88,10 +88,6 @@ CDibEdit Design(int w, int h) {
     return DibFromRows(24, rows);
 }
 
-CDibEdit Solid(int w, int h, std::uint32_t rgb) {
-    return DibFromRows(24, Rows(h, std::vector<std::uint32_t>(w, rgb)));
-}
-
 // Where a window coordinate takes its design coordinate from: the near corner, the far corner
 // (shifted with the far edge), or the repeated middle.
 int SourceOf(int at, int size, int design) {
@@ -108,38 +104,6 @@ Rows Expected(const CDibEdit& design, int cx, int cy) {
         for (int x = 0; x < cx; ++x)
             rows[y][x] = PixelAt(design, SourceOf(x, cx, design.GetWidth()),
                                  SourceOf(y, cy, design.GetHeight()));
-    return rows;
-}
-
-Rows Pixels(const CDib& dib) {
-    Rows rows(dib.GetHeight(), std::vector<std::uint32_t>(dib.GetWidth()));
-    for (int y = 0; y < dib.GetHeight(); ++y)
-        for (int x = 0; x < dib.GetWidth(); ++x)
-            rows[y][x] = PixelAt(dib, x, y);
-    return rows;
-}
-
-// Equal pictures, or where they first differ.
-::testing::AssertionResult Same(const Rows& got, const Rows& want) {
-    if (got.size() != want.size())
-        return ::testing::AssertionFailure() << got.size() << " rows, want " << want.size();
-    for (size_t y = 0; y < got.size(); ++y) {
-        if (got[y].size() != want[y].size())
-            return ::testing::AssertionFailure() << "row " << y << " width " << got[y].size();
-        for (size_t x = 0; x < got[y].size(); ++x)
-            if (got[y][x] != want[y][x])
-                return ::testing::AssertionFailure() << "at " << x << "," << y << ": " << std::hex
-                                                     << got[y][x] << ", want " << want[y][x];
-    }
-    return ::testing::AssertionSuccess();
-}
-
-Rows ScreenArea(int x, int y, int w, int h) {
-    const Surface screen = headless::Screenshot();
-    Rows rows(h, std::vector<std::uint32_t>(w));
-    for (int j = 0; j < h; ++j)
-        for (int i = 0; i < w; ++i)
-            rows[j][i] = screen.At(x + i, y + j);
     return rows;
 }
 
@@ -237,7 +201,7 @@ TEST_F(ResizeFrameTest, TheBackgroundIsRebuiltFromTheTilesAtEverySize) {
     Frame& f = Open();
     // Created at the design size, the picture is the design's own.
     EXPECT_EQ(WindowRect(), CRect(kX, kY, kX + 24, kY + 24));
-    EXPECT_TRUE(Same(Pixels(*f.GetBackGroundDibOrgPtr()), Pixels(design_)));
+    EXPECT_TRUE(SameRows(PixelsOf(*f.GetBackGroundDibOrgPtr()), PixelsOf(design_)));
     // 100 wide: the top edge is 20 copies of its 4-pixel tile; 103 wide: 20 and a 3-pixel
     // rest. 50 high: the centre rows are 7 copies and a 2-row rest.
     for (const CSize size : {CSize(100, 50), CSize(103, 50), CSize(24, 24), CSize(37, 61),
@@ -247,11 +211,11 @@ TEST_F(ResizeFrameTest, TheBackgroundIsRebuiltFromTheTilesAtEverySize) {
         const CDibEdit& back = *f.GetBackGroundDibOrgPtr();
         ASSERT_EQ(back.GetWidth(), size.cx);
         ASSERT_EQ(back.GetHeight(), size.cy);
-        EXPECT_TRUE(Same(Pixels(back), Expected(design_, size.cx, size.cy)));
-        EXPECT_TRUE(Same(Pixels(*f.GetBackGroundDib()), Pixels(back)));
+        EXPECT_TRUE(SameRows(PixelsOf(back), Expected(design_, size.cx, size.cy)));
+        EXPECT_TRUE(SameRows(PixelsOf(*f.GetBackGroundDib()), PixelsOf(back)));
     }
     Resize(103, 50);
-    const Rows top = Pixels(*f.GetBackGroundDibOrgPtr());
+    const Rows top = PixelsOf(*f.GetBackGroundDibOrgPtr());
     int starts = 0;
     for (int x = kC; x < 103 - kC; ++x)
         starts += top[0][x] == PixelAt(design_, kC, 0);
@@ -273,7 +237,7 @@ TEST_F(ResizeFrameTest, TheScreenShowsTheTiledPictureAtThreeSizes) {
         if (size.cx == 160) {
             ASSERT_TRUE(headless::SaveScreenshot("/tmp/resizeframe_160x90.png"));
         }
-        EXPECT_TRUE(Same(ScreenArea(kX, kY, size.cx, size.cy), want));
+        EXPECT_TRUE(SameRows(ScreenArea(kX, kY, size.cx, size.cy), want));
     }
 }
 
@@ -409,15 +373,15 @@ TEST_F(ResizeFrameTest, TheBackgroundIsNeverBuiltBelowTheLeastSizeNorWhenMinimis
     Resize(5, 3);
     EXPECT_EQ(f.GetBackGroundDibOrgPtr()->GetWidth(), 20);
     EXPECT_EQ(f.GetBackGroundDibOrgPtr()->GetHeight(), 20);
-    EXPECT_TRUE(Same(Pixels(*f.GetBackGroundDibOrgPtr()), Expected(design_, 20, 20)));
+    EXPECT_TRUE(SameRows(PixelsOf(*f.GetBackGroundDibOrgPtr()), Expected(design_, 20, 20)));
     Resize(40, 30);
-    const Rows before = Pixels(*f.GetBackGroundDibOrgPtr());
+    const Rows before = PixelsOf(*f.GetBackGroundDibOrgPtr());
     f.ShowWindow(SW_MINIMIZE);
     headless::Pump();
-    EXPECT_TRUE(Same(Pixels(*f.GetBackGroundDibOrgPtr()), before));
+    EXPECT_TRUE(SameRows(PixelsOf(*f.GetBackGroundDibOrgPtr()), before));
     f.ShowWindow(SW_RESTORE);
     headless::Pump();
-    EXPECT_TRUE(Same(Pixels(*f.GetBackGroundDibOrgPtr()), Expected(design_, 40, 30)));
+    EXPECT_TRUE(SameRows(PixelsOf(*f.GetBackGroundDibOrgPtr()), Expected(design_, 40, 30)));
 
     // Wider than window coordinates reach: the picture stops at the largest side.
     Resize(40000, 30);
@@ -443,7 +407,7 @@ TEST_F(ResizeFrameTest, AReloadRebuildsAtTheDesignSize) {
     EXPECT_EQ(WindowRect(), CRect(kX, kY, kX + 40, kY + 30));
     EXPECT_EQ(f.GetAlignList().GetCount(), 1u);
     EXPECT_EQ(SpriteAt(11).TopLeft(), CPoint(30, 20));
-    EXPECT_TRUE(Same(Pixels(*f.GetBackGroundDibOrgPtr()), Pixels(design_)));
+    EXPECT_TRUE(SameRows(PixelsOf(*f.GetBackGroundDibOrgPtr()), PixelsOf(design_)));
     EXPECT_FALSE(Outline()[0][0]);
     EXPECT_TRUE(Outline()[5][5]);
     // After a resize the reload brings the window back to the design size.
@@ -455,7 +419,7 @@ TEST_F(ResizeFrameTest, AReloadRebuildsAtTheDesignSize) {
     EXPECT_EQ(f.GetAlignList().GetCount(), 1u);
     EXPECT_EQ(SpriteAt(11).TopLeft(), CPoint(30, 20));
     // Tiles cut from the reloaded design, not from the picture tiled at the old size.
-    EXPECT_TRUE(Same(Pixels(*f.GetBackGroundDibOrgPtr()), Expected(design_, 40, 30)));
+    EXPECT_TRUE(SameRows(PixelsOf(*f.GetBackGroundDibOrgPtr()), Expected(design_, 40, 30)));
     EXPECT_FALSE(Outline()[29][39]);
     EXPECT_TRUE(Outline()[29][20]);
 }
@@ -480,7 +444,7 @@ TEST_F(ResizeFrameTest, DraggingTheGripResizesByTheMousesTravel) {
     drag(kX + 95, kY + 55, 30, 20, false);
     EXPECT_EQ(WindowRect(), CRect(kX, kY, kX + 130, kY + 80));
     EXPECT_EQ(SpriteAt(kPad).TopLeft(), CPoint(124, 74));
-    EXPECT_TRUE(Same(Pixels(*f.GetBackGroundDibOrgPtr()), Expected(design_, 130, 80)));
+    EXPECT_TRUE(SameRows(PixelsOf(*f.GetBackGroundDibOrgPtr()), Expected(design_, 130, 80)));
     EXPECT_EQ(GetCapture(), nullptr);
     // Escape puts the window back as it was.
     drag(kX + 125, kY + 75, 40, 40, true);

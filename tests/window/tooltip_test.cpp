@@ -9,7 +9,7 @@
 #include "veneer/platform/gdi/stockobj.h"
 #include "veneer/platform/gdi/text.h"
 #include "veneer/window/rtooltip.h"
-#include "windowtest.h"
+#include "window_fixtures.h"
 
 namespace veneer::test {
 namespace {

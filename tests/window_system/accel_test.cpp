@@ -1,9 +1,9 @@
 // Accelerator tables and their translation through PreTranslateMessage.
-#include "wstest.h"
+#include "window_system_fixtures.h"
 
 #include "veneer/platform/base/resource.h"
-#include "veneer/platform/framework/winapp.h"
-#include "veneer/platform/framework/wnd.h"
+#include "veneer/platform/framework/cwinapp.h"
+#include "veneer/platform/framework/cwnd.h"
 
 namespace wstest {
 namespace {

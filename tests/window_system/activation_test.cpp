@@ -1,12 +1,12 @@
 // Activation: clicks, showing and positioning; the z-order that comes with it, owned windows
 // and windows that never take activation.
-#include "wstest.h"
+#include "window_system_fixtures.h"
 
 namespace wstest {
 namespace {
 
 using Activation = WindowSystemTest;
-using veneer::TopLevelWindows;
+using veneer::backend::TopLevelWindows;
 using veneer::headless::MouseDown;
 using veneer::headless::MouseMove;
 using veneer::headless::MouseUp;

@@ -7,31 +7,44 @@
 
 #include "tests/support/toolrun.h"
 #include "veneer/platform/gdi/region.h"
-#include "wstest.h"
+#include "window_system_fixtures.h"
 
 namespace {
 
-// VENEER_BACKEND for one scope, the old value back afterwards.
-class ScopedBackendVariable {
+// An environment variable for one scope, the old value back afterwards.
+class ScopedVariable {
 public:
-    explicit ScopedBackendVariable(const char* value) {
-        if (const char* old = std::getenv(kName))
+    ScopedVariable(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name))
             old_ = old;
         if (value)
-            ::setenv(kName, value, 1);
+            ::setenv(name, value, 1);
         else
-            ::unsetenv(kName);
+            ::unsetenv(name);
     }
-    ~ScopedBackendVariable() {
+    ~ScopedVariable() {
         if (old_)
-            ::setenv(kName, old_->c_str(), 1);
+            ::setenv(name_, old_->c_str(), 1);
         else
-            ::unsetenv(kName);
+            ::unsetenv(name_);
     }
 
 private:
-    static constexpr const char* kName = "VENEER_BACKEND";
+    const char* name_;
     std::optional<std::string> old_;
+};
+
+// VENEER_BACKEND for one scope, on a machine that names no display: a developer's desktop
+// must not change what the tests see.
+class ScopedBackendVariable {
+public:
+    explicit ScopedBackendVariable(const char* value) : backend_("VENEER_BACKEND", value) {}
+
+private:
+    ScopedVariable backend_;
+    ScopedVariable wayland_{"WAYLAND_DISPLAY", nullptr};
+    ScopedVariable socket_{"WAYLAND_SOCKET", nullptr};
+    ScopedVariable display_{"DISPLAY", nullptr};
 };
 
 // The message names the name asked for and every backend there is (headless at least, since
@@ -60,7 +73,7 @@ TEST_P(BackendVariable, ChoosesTheNamedBackendOrStopsSayingWhy) {
     }
     if (c.starts) {
         EXPECT_EQ(run.status, 0);
-        EXPECT_EQ(run.out, "screen 1024 x 768\n");
+        EXPECT_EQ(run.out, "headless: screen 1024 x 768\n");
         EXPECT_EQ(run.err, "");
     } else {
         EXPECT_EQ(run.status, EXIT_FAILURE);
@@ -76,34 +89,34 @@ INSTANTIATE_TEST_SUITE_P(Program, BackendVariable,
                                            ProgramCase{"Unknown", "foo", false},
                                            ProgramCase{"NamesAreExact", "Headless", false},
                                            ProgramCase{"NoPrefixes", "head", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 class BackendChoice : public wstest::WindowSystemTest {};
 
 TEST_F(BackendChoice, AnUnknownNameIsRefusedAndTheCurrentBackendStays) {
-    const veneer::Backend* before = &veneer::CurrentBackend();
+    const veneer::backend::Backend* before = &veneer::backend::CurrentBackend();
     ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(veneer::SelectBackendByName("foo"));
+    EXPECT_FALSE(veneer::backend::SelectBackendByName("foo"));
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(std::regex_match(err, std::regex(UnknownMessage("foo")))) << err;
-    EXPECT_EQ(&veneer::CurrentBackend(), before);
+    EXPECT_EQ(&veneer::backend::CurrentBackend(), before);
 
     ScopedBackendVariable variable("headless");
     ::testing::internal::CaptureStderr();
-    EXPECT_TRUE(veneer::SelectBackendByName(nullptr));
+    EXPECT_TRUE(veneer::backend::SelectBackendByName(nullptr));
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-    EXPECT_STREQ(veneer::CurrentBackend().name, "headless");
+    EXPECT_STREQ(veneer::backend::CurrentBackend().name, "headless");
 }
 
 // Every operation of the table may be missing: the core then runs without a clock, a screen
 // or input, and a message loop ends instead of waiting for input that cannot come.
 TEST_F(BackendChoice, ATableWithNoOperationsStillRunsTheWindowSystem) {
-    static const veneer::Backend bare{.name = "bare"};
-    ASSERT_TRUE(veneer::SelectBackend(bare));
+    static const veneer::backend::Backend bare{.name = "bare"};
+    ASSERT_TRUE(veneer::backend::SelectBackend(bare));
     EXPECT_EQ(GetTickCount(), 0u);
     EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 0);
     EXPECT_EQ(GetSystemMetrics(SM_CYFULLSCREEN), 0);
-    EXPECT_EQ(veneer::PresentationScale(), 1);
+    EXPECT_EQ(veneer::backend::PresentationScale(), 1);
 
     HWND top = Popup(10, 10, 40, 30, WS_POPUP | WS_CAPTION | WS_VISIBLE);
     ASSERT_NE(top, nullptr);

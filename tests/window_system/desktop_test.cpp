@@ -3,7 +3,7 @@
 // desktop minimises and restores a window (a taskbar), destroys one (another program), sees
 // where the pointer really is; a minimised window is told as minimised, an owned window names
 // its owner, and a window's icons are told and described.
-#include "wstest.h"
+#include "window_system_fixtures.h"
 
 #include <string>
 #include <vector>
@@ -11,7 +11,7 @@
 #include "veneer/platform/gdi/ddb.h"
 #include "veneer/platform/gdi/gdiobj.h"
 
-namespace veneer {
+namespace veneer::backend {
 extern const Backend kHeadlessBackend;
 }
 
@@ -19,7 +19,7 @@ namespace wstest {
 namespace {
 
 namespace headless = veneer::headless;
-using veneer::Backend;
+using veneer::backend::Backend;
 
 // What the recording backend heard.
 struct Heard {
@@ -38,15 +38,15 @@ std::string Hex(HWND h) {
 
 const Backend& Recorder() {
     static const Backend recorder = [] {
-        Backend b = veneer::kHeadlessBackend;
+        Backend b = veneer::backend::kHeadlessBackend;
         b.name = "recorder";
         b.WindowShown = [](HWND h, bool shown) {
             H().notices.push_back((shown ? "shown " : "hidden ") + Hex(h));
-            veneer::kHeadlessBackend.WindowShown(h, shown);
+            veneer::backend::kHeadlessBackend.WindowShown(h, shown);
         };
         b.WindowMinimized = [](HWND h) {
             H().notices.push_back("minimised " + Hex(h));
-            veneer::kHeadlessBackend.WindowShown(h, false);
+            veneer::backend::kHeadlessBackend.WindowShown(h, false);
         };
         b.IconChanged = [](HWND h) { H().notices.push_back("icon " + Hex(h)); };
         b.CursorPos = [](POINT* at) {
@@ -63,7 +63,7 @@ protected:
     void SetUp() override {
         WindowSystemTest::SetUp();
         H() = Heard{};
-        ASSERT_TRUE(veneer::SelectBackend(Recorder()));
+        ASSERT_TRUE(veneer::backend::SelectBackend(Recorder()));
     }
     void TearDown() override {
         H() = Heard{};
@@ -88,7 +88,7 @@ TEST_F(Desktop, TheDesktopMinimisesAndRestoresAsTheUserWould) {
     headless::Pump();
     J().Clear();
     H().notices.clear();
-    veneer::InputMinimize(w, true);
+    veneer::backend::InputMinimize(w, true);
     headless::Pump();
     EXPECT_TRUE(IsIconic(w));
     EXPECT_EQ(Sizes(w), std::vector<WPARAM>{SIZE_MINIMIZED});
@@ -100,30 +100,30 @@ TEST_F(Desktop, TheDesktopMinimisesAndRestoresAsTheUserWould) {
     EXPECT_FALSE(IsWindowVisible(owned));
     // Asked again for what it is already: nothing happens.
     J().Clear();
-    veneer::InputMinimize(w, true);
+    veneer::backend::InputMinimize(w, true);
     headless::Pump();
     EXPECT_TRUE(J().Messages(w, {WM_SYSCOMMAND, WM_SIZE}).empty());
 
-    veneer::InputMinimize(w, false);
+    veneer::backend::InputMinimize(w, false);
     headless::Pump();
     EXPECT_FALSE(IsIconic(w));
     EXPECT_EQ(Sizes(w), std::vector<WPARAM>{SIZE_RESTORED});
     EXPECT_TRUE(IsWindowVisible(w));
     EXPECT_TRUE(IsWindowVisible(owned));
     J().Clear();
-    veneer::InputMinimize(w, false);
+    veneer::backend::InputMinimize(w, false);
     headless::Pump();
     EXPECT_TRUE(J().Messages(w, {WM_SYSCOMMAND, WM_SIZE}).empty());
     // Child windows are no desktop's to minimise.
     HWND child = Child(w, 0, 0, 5, 5);
-    veneer::InputMinimize(child, true);
+    veneer::backend::InputMinimize(child, true);
     headless::Pump();
     EXPECT_FALSE(IsIconic(child));
     EXPECT_FALSE(IsIconic(w));
 }
 
 TEST_F(Desktop, WithoutTheNoticeAMinimisedWindowIsToldAsHidden) {
-    ASSERT_TRUE(veneer::SelectBackend(veneer::kHeadlessBackend));
+    ASSERT_TRUE(veneer::backend::SelectBackend(veneer::backend::kHeadlessBackend));
     HWND w = Popup(10, 10, 50, 40);
     ShowWindow(w, SW_MINIMIZE);
     headless::DesktopWindow told;
@@ -139,26 +139,26 @@ TEST_F(Desktop, AWindowAnotherProgramDestroyedIsDestroyed) {
     HWND owned = Popup(70, 10, 30, 30, WS_POPUP | WS_VISIBLE, kClass, w);
     HWND other = Popup(200, 10, 30, 30);
     J().Clear();
-    veneer::InputWindowGone(w);
+    veneer::backend::InputWindowGone(w);
     EXPECT_FALSE(IsWindow(w));
     EXPECT_FALSE(IsWindow(owned));
     EXPECT_TRUE(IsWindow(other));
     EXPECT_EQ(J().Messages(w, {WM_DESTROY, WM_NCDESTROY}),
               (std::vector<UINT>{WM_DESTROY, WM_NCDESTROY}));
     // A stale handle, or a child, is nothing the desktop destroys.
-    veneer::InputWindowGone(w);
+    veneer::backend::InputWindowGone(w);
     HWND child = Child(other, 0, 0, 5, 5);
-    veneer::InputWindowGone(child);
+    veneer::backend::InputWindowGone(child);
     EXPECT_TRUE(IsWindow(child));
 }
 
 TEST_F(Desktop, AnOwnedWindowNamesItsOwner) {
     HWND owner = Popup(10, 10, 50, 40);
     HWND owned = Popup(70, 10, 30, 30, WS_POPUP | WS_VISIBLE, kClass, owner);
-    veneer::TopLevelInfo info{};
-    ASSERT_TRUE(veneer::DescribeTopLevel(owned, &info));
+    veneer::backend::TopLevelInfo info{};
+    ASSERT_TRUE(veneer::backend::DescribeTopLevel(owned, &info));
     EXPECT_EQ(info.owner, owner);
-    ASSERT_TRUE(veneer::DescribeTopLevel(owner, &info));
+    ASSERT_TRUE(veneer::backend::DescribeTopLevel(owner, &info));
     EXPECT_EQ(info.owner, nullptr);
 }
 
@@ -211,14 +211,14 @@ TEST_F(Desktop, IconsAreToldAndDescribed) {
     HICON big = MakeIcon(), small = MakeIcon(2, 2);
     ASSERT_NE(big, nullptr);
     ASSERT_NE(small, nullptr);
-    EXPECT_TRUE(veneer::DescribeIcons(w).empty());
+    EXPECT_TRUE(veneer::backend::DescribeIcons(w).empty());
     H().notices.clear();
     EXPECT_EQ(SendMessageA(w, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big)), 0);
     EXPECT_TRUE(HeardOf("icon " + Hex(w)));
     EXPECT_EQ(SendMessageA(w, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small)), 0);
     EXPECT_EQ(reinterpret_cast<HICON>(SendMessageA(w, WM_GETICON, ICON_BIG, 0)), big);
     EXPECT_EQ(reinterpret_cast<HICON>(SendMessageA(w, WM_GETICON, ICON_SMALL, 0)), small);
-    std::vector<veneer::WindowIcon> icons = veneer::DescribeIcons(w);
+    std::vector<veneer::backend::WindowIcon> icons = veneer::backend::DescribeIcons(w);
     ASSERT_EQ(icons.size(), 2u);
     EXPECT_EQ(icons[0].width, 4); // the large one first
     EXPECT_EQ(icons[1].width, 2);
@@ -235,7 +235,7 @@ TEST_F(Desktop, IconsAreToldAndDescribed) {
     EXPECT_TRUE(H().notices.empty());
     // One picture in both places is described once.
     SendMessageA(w, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(big));
-    EXPECT_EQ(veneer::DescribeIcons(w).size(), 1u);
+    EXPECT_EQ(veneer::backend::DescribeIcons(w).size(), 1u);
     // Its bitmaps come back as they went in.
     ICONINFO info{};
     ASSERT_TRUE(GetIconInfo(big, &info));
@@ -249,7 +249,7 @@ TEST_F(Desktop, IconsAreToldAndDescribed) {
     H().notices.clear();
     EXPECT_TRUE(DestroyIcon(big));
     EXPECT_TRUE(HeardOf("icon " + Hex(w)));
-    EXPECT_TRUE(veneer::DescribeIcons(w).empty());
+    EXPECT_TRUE(veneer::backend::DescribeIcons(w).empty());
     EXPECT_FALSE(DestroyIcon(big));
     EXPECT_TRUE(DestroyIcon(small));
 }
@@ -266,7 +266,7 @@ TEST_F(Desktop, IconsThatCannotBeMadeAreRefused) {
     ASSERT_NE(opaque, nullptr);
     HWND w = Popup(10, 10, 50, 40);
     SendMessageA(w, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(opaque));
-    const auto icons = veneer::DescribeIcons(w);
+    const auto icons = veneer::backend::DescribeIcons(w);
     ASSERT_EQ(icons.size(), 1u);
     EXPECT_EQ(icons[0].argb, std::vector<std::uint32_t>(16, 0xFF000000));
     EXPECT_TRUE(DestroyIcon(opaque));

@@ -1,8 +1,8 @@
 // CWnd message maps, attachment, Default(), and the application object.
-#include "wstest.h"
+#include "window_system_fixtures.h"
 
-#include "veneer/platform/framework/winapp.h"
-#include "veneer/platform/framework/wnd.h"
+#include "veneer/platform/framework/cwinapp.h"
+#include "veneer/platform/framework/cwnd.h"
 
 namespace wstest {
 namespace {
@@ -215,6 +215,35 @@ TEST_F(Framework, ApplicationRunsInitRunExit) {
     EXPECT_EQ(app.steps, (std::vector<std::string>{"init", "exit"}));
     EXPECT_NE(veneer::GetLibraryModule(), nullptr);
     EXPECT_NE(veneer::GetLibraryModule(), AfxGetInstanceHandle());
+}
+
+// A start that fails is a failed run: the main window goes, ExitInstance runs, and the status
+// says failure even when ExitInstance, seeing no WM_QUIT, gives 0.
+TEST_F(Framework, AFailedStartNeverReportsSuccess) {
+    class FailingApp : public CWinApp {
+    public:
+        int exitCode = 0;
+        bool exited = false;
+        CProbe window;
+        BOOL InitInstance() override {
+            window.Make();
+            m_pMainWnd = &window;
+            return FALSE;
+        }
+        int ExitInstance() override {
+            exited = true;
+            return exitCode;
+        }
+    };
+    for (const auto& [exitCode, status] : {std::pair{0, 1}, std::pair{5, 5}}) {
+        SCOPED_TRACE(exitCode);
+        FailingApp app;
+        ASSERT_EQ(AfxGetApp(), &app);
+        app.exitCode = exitCode;
+        EXPECT_EQ(AfxWinMain(nullptr, nullptr, nullptr, SW_SHOW), status);
+        EXPECT_TRUE(app.exited);
+        EXPECT_EQ(app.window.m_hWnd, nullptr);
+    }
 }
 
 } // namespace

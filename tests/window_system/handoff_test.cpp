@@ -18,7 +18,7 @@
 #include "veneer/platform/winsys/sizing.h"
 #include "veneer/platform/winsys/window.h"
 
-namespace veneer {
+namespace veneer::backend {
 extern const Backend kHeadlessBackend;
 }
 
@@ -67,15 +67,15 @@ std::function<bool()> After(std::string line, std::function<void()> f) {
     };
 }
 
-const Backend& Probe() {
-    static const Backend probe = [] {
-        Backend b = kHeadlessBackend;
+const backend::Backend& Probe() {
+    static const backend::Backend probe = [] {
+        backend::Backend b = backend::kHeadlessBackend;
         b.name = "probe";
         b.PollInput = Step;
         // A wait with an end lets the clock run on to it; an endless one takes the next step.
         b.WaitInput = [](DWORD ms) {
-            if (ms != kWaitForever || !D().begun || D().script.empty())
-                return kHeadlessBackend.WaitInput(ms);
+            if (ms != backend::kWaitForever || !D().begun || D().script.empty())
+                return backend::kHeadlessBackend.WaitInput(ms);
             Step();
             return true;
         };
@@ -172,7 +172,7 @@ protected:
     HandOver() : HeadlessTest(640, 480) {}
     void SetUp() override {
         HeadlessTest::SetUp();
-        ASSERT_TRUE(SelectBackend(Probe()));
+        ASSERT_TRUE(backend::SelectBackend(Probe()));
         D() = Desk{};
         Log().clear();
         PressAs() = HTCAPTION;
@@ -210,16 +210,18 @@ protected:
 
 TEST_F(HandOver, TheWindowManagersMoveIsWaitedForAndReported) {
     D().script = {
-        Then([] { InputMouseMove(80, 60); }), // the window manager's drag, none of the window's
+        Then([] {
+            backend::InputMouseMove(80, 60);
+        }), // the window manager's drag, none of the window's
         Then([this] {
-            InputWindowResized(window_, RECT{70, 50, 170, 110});
+            backend::InputWindowResized(window_, RECT{70, 50, 170, 110});
         }),
         Then([this] { PostMessageA(window_, WM_APP, 0, 0); }),
         After("posted", [this] { SetTimer(window_, 1, 200, nullptr); }),
         Then([this] {
-            InputWindowResized(window_, RECT{90, 70, 190, 130});
+            backend::InputWindowResized(window_, RECT{90, 70, 190, 130});
         }),
-        After("timer", [] { InputMouseButton(VK_LBUTTON, false); }),
+        After("timer", [] { backend::InputMouseButton(VK_LBUTTON, false); }),
     };
     const DWORD start = headless::Now();
     Press(60, 50);
@@ -243,16 +245,16 @@ TEST_F(HandOver, TheWindowManagersSizeGetsTheLimitsAndReportsEachChangeOnce) {
     PressAs() = HTBOTTOMRIGHT;
     D().script = {
         Then([this] {
-            InputWindowResized(window_, RECT{50, 40, 180, 120});
+            backend::InputWindowResized(window_, RECT{50, 40, 180, 120});
         }),
         // By the top-left corner: place and size in one change.
         Then([this] {
-            InputWindowResized(window_, RECT{40, 30, 180, 120});
+            backend::InputWindowResized(window_, RECT{40, 30, 180, 120});
         }),
         Then([this] {
-            InputWindowResized(window_, RECT{40, 30, 180, 120});
+            backend::InputWindowResized(window_, RECT{40, 30, 180, 120});
         }), // nothing new
-        Then([] { InputMouseButton(VK_LBUTTON, false); }),
+        Then([] { backend::InputMouseButton(VK_LBUTTON, false); }),
     };
     Press(140, 90);
     EXPECT_EQ(D().begun, 1);
@@ -270,7 +272,7 @@ TEST_F(HandOver, ALostCaptureCallsTheWindowManagerOffAndPutsTheWindowBack) {
                                        nullptr, nullptr, nullptr, nullptr);
     D().script = {
         Then([this] {
-            InputWindowResized(window_, RECT{70, 50, 170, 110});
+            backend::InputWindowResized(window_, RECT{70, 50, 170, 110});
         }),
         Then([other] { SetCapture(other); }),
     };
@@ -292,13 +294,13 @@ TEST_F(HandOver, InputAfterTheReleaseIsTheApplicationsAgain) {
     ASSERT_NE(other, nullptr);
     D().script = {
         Then([this] {
-            InputWindowResized(window_, RECT{70, 50, 170, 110});
+            backend::InputWindowResized(window_, RECT{70, 50, 170, 110});
         }),
         Then([] {
-            InputMouseButton(VK_LBUTTON, false);
-            InputMouseMove(310, 310);
-            InputMouseButton(VK_LBUTTON, true);
-            InputMouseButton(VK_LBUTTON, false);
+            backend::InputMouseButton(VK_LBUTTON, false);
+            backend::InputMouseMove(310, 310);
+            backend::InputMouseButton(VK_LBUTTON, true);
+            backend::InputMouseButton(VK_LBUTTON, false);
         }),
     };
     Press(60, 50);
@@ -311,9 +313,9 @@ TEST_F(HandOver, WithoutAWindowManagerTheCoresLoopTakesTheInputThatArrivesWhileI
     D().takes = false;
     // Each event arrives only when the loop looks for more, as a real display's do.
     D().script = {
-        Then([] { InputMouseMove(70, 55); }),
-        Then([] { InputMouseMove(90, 65); }),
-        Then([] { InputMouseButton(VK_LBUTTON, false); }),
+        Then([] { backend::InputMouseMove(70, 55); }),
+        Then([] { backend::InputMouseMove(90, 65); }),
+        Then([] { backend::InputMouseButton(VK_LBUTTON, false); }),
     };
     Press(60, 50);
     EXPECT_EQ(D().begun, 1);

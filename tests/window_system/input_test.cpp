@@ -1,5 +1,5 @@
 // Mouse routing, hit testing with regions, capture, double clicks and keyboard focus.
-#include "wstest.h"
+#include "window_system_fixtures.h"
 
 #include "veneer/platform/gdi/region.h"
 

@@ -1,5 +1,5 @@
 // Creation and destruction: message order, failure paths, ownership of handles.
-#include "wstest.h"
+#include "window_system_fixtures.h"
 
 #include "veneer/platform/gdi/region.h"
 
@@ -135,9 +135,9 @@ TEST_F(Lifecycle, ZOrderPlacement) {
     HWND c = Popup(0, 0, 10, 10);
     EXPECT_EQ(GetTopWindow(nullptr), c);
     SetWindowPos(a, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    EXPECT_EQ(veneer::TopLevelWindows(), (std::vector<HWND>{b, c, a}));
+    EXPECT_EQ(veneer::backend::TopLevelWindows(), (std::vector<HWND>{b, c, a}));
     SetWindowPos(a, c, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); // just below c
-    EXPECT_EQ(veneer::TopLevelWindows(), (std::vector<HWND>{b, a, c}));
+    EXPECT_EQ(veneer::backend::TopLevelWindows(), (std::vector<HWND>{b, a, c}));
     SetWindowPos(b, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     SetWindowPos(c, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     EXPECT_EQ(GetTopWindow(nullptr), b); // a topmost window stays above the others
@@ -145,7 +145,7 @@ TEST_F(Lifecycle, ZOrderPlacement) {
     HWND owned = Popup(0, 0, 5, 5, WS_POPUP | WS_VISIBLE, kClass, a);
     SetWindowPos(c, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     SetWindowPos(a, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    EXPECT_EQ(veneer::TopLevelWindows(), (std::vector<HWND>{c, a, owned, b}));
+    EXPECT_EQ(veneer::backend::TopLevelWindows(), (std::vector<HWND>{c, a, owned, b}));
 }
 
 TEST_F(Lifecycle, WindowRegionIsOwnedByTheWindow) {

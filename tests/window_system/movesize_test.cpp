@@ -1,6 +1,6 @@
 // Moving a window with the mouse (by a caption the window claims, or on its own request) and
 // the other system commands: close, minimize, restore.
-#include "wstest.h"
+#include "window_system_fixtures.h"
 
 namespace wstest {
 namespace {

@@ -1,5 +1,5 @@
 // Paint synthesis, synchronous UpdateWindow and erasing.
-#include "wstest.h"
+#include "window_system_fixtures.h"
 
 namespace wstest {
 namespace {

@@ -1,6 +1,6 @@
 // Painting through device contexts: erasing with the class brush, the paint clip, client
 // and window DCs, the composed screen of overlapping shaped windows, and the arrow cursor.
-#include "wstest.h"
+#include "window_system_fixtures.h"
 
 #include <cstring>
 

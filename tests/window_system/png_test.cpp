@@ -1,6 +1,6 @@
 // Screenshots as PNG: what libpng reads back is the picture written, compressed, and a save
 // replaces a file only whole.
-#include "wstest.h"
+#include "window_system_fixtures.h"
 
 #include <png.h>
 
@@ -58,7 +58,7 @@ TEST(Png, ReadsBackAsThePictureWritten) {
     for (const auto& [width, height] : sizes) {
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
         const Surface picture = Noise(width, height);
-        const Surface read = Decode(headless::EncodePng(picture));
+        const Surface read = Decode(veneer::backend::headless::EncodePng(picture));
         ASSERT_EQ(read.width, width);
         ASSERT_EQ(read.height, height);
         EXPECT_EQ(read.pixels, picture.pixels);
@@ -67,11 +67,11 @@ TEST(Png, ReadsBackAsThePictureWritten) {
 
 TEST(Png, IsCompressedAndRefusesAnEmptyPicture) {
     const Surface flat(200, 200, 0x00336699); // 120000 bytes of RGB
-    const auto bytes = headless::EncodePng(flat);
+    const auto bytes = veneer::backend::headless::EncodePng(flat);
     EXPECT_LT(bytes.size(), 2000u);
     EXPECT_EQ(Decode(bytes).pixels, flat.pixels);
-    EXPECT_TRUE(headless::EncodePng(Surface{}).empty());
-    EXPECT_TRUE(headless::EncodePng(Surface(0, 5)).empty());
+    EXPECT_TRUE(veneer::backend::headless::EncodePng(Surface{}).empty());
+    EXPECT_TRUE(veneer::backend::headless::EncodePng(Surface(0, 5)).empty());
 }
 
 class PngFile : public WindowSystemTest {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "wstest.h"
+#include "window_system_fixtures.h"
 
 #include "veneer/platform/gdi/region.h"
 #include "veneer/platform/winsys/sizing.h"

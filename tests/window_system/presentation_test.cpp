@@ -1,6 +1,6 @@
 // What a backend presents: the screen composed in a damaged rectangle only, and the headless
 // desktop's presentation scale (pictures magnified by whole pixels, input divided).
-#include "wstest.h"
+#include "window_system_fixtures.h"
 
 #include <climits>
 #include <string>
@@ -83,13 +83,13 @@ const RECT kDamages[] = {
 
 TEST_F(Damage, ScreenCompositionInADamagedRectangleMatchesTheFullOne) {
     Surface full;
-    veneer::ComposeScreen(full, headless::kDesktopColor);
+    veneer::backend::ComposeScreen(full, headless::kDesktopColor);
     const RECT screen{0, 0, 640, 480};
     for (const RECT& d : kDamages) {
         SCOPED_TRACE(std::to_string(d.left) + "," + std::to_string(d.top) + "," +
                      std::to_string(d.right) + "," + std::to_string(d.bottom));
         Surface part(640, 480, kUntouched);
-        veneer::ComposeScreen(part, headless::kDesktopColor, &d);
+        veneer::backend::ComposeScreen(part, headless::kDesktopColor, &d);
         RECT inside;
         IntersectRect(&inside, &d, &screen);
         ExpectComposedOnlyIn(part, full, inside);
@@ -99,7 +99,7 @@ TEST_F(Damage, ScreenCompositionInADamagedRectangleMatchesTheFullOne) {
 TEST_F(Damage, WindowCompositionInADamagedRectangleMatchesTheFullOne) {
     // Outside its region a window's picture keeps what it had, in the full composition too.
     Surface full(100, 100, kUntouched);
-    veneer::ComposeWindow(above, full);
+    veneer::backend::ComposeWindow(above, full);
     ASSERT_NE(full.At(50, 50), kUntouched);
     ASSERT_EQ(full.At(1, 1), kUntouched);
     const RECT bounds{0, 0, 100, 100};
@@ -107,7 +107,7 @@ TEST_F(Damage, WindowCompositionInADamagedRectangleMatchesTheFullOne) {
         OffsetRect(&d, -60, -40); // screen rectangles as the window's own
         SCOPED_TRACE(std::to_string(d.left) + "," + std::to_string(d.top));
         Surface part(100, 100, kUntouched);
-        veneer::ComposeWindow(above, part, &d);
+        veneer::backend::ComposeWindow(above, part, &d);
         RECT inside;
         IntersectRect(&inside, &d, &bounds);
         ExpectComposedOnlyIn(part, full, inside);
@@ -116,13 +116,13 @@ TEST_F(Damage, WindowCompositionInADamagedRectangleMatchesTheFullOne) {
 
 TEST_F(Damage, AFullCompositionReplacesEverythingAndResizesToTheScreen) {
     Surface full;
-    veneer::ComposeScreen(full, headless::kDesktopColor);
+    veneer::backend::ComposeScreen(full, headless::kDesktopColor);
     Surface stale(640, 480, kUntouched);
-    veneer::ComposeScreen(stale, headless::kDesktopColor);
+    veneer::backend::ComposeScreen(stale, headless::kDesktopColor);
     EXPECT_EQ(stale.pixels, full.pixels);
     Surface small(3, 3, kUntouched);
     const RECT all{0, 0, 640, 480};
-    veneer::ComposeScreen(small, headless::kDesktopColor, &all);
+    veneer::backend::ComposeScreen(small, headless::kDesktopColor, &all);
     EXPECT_EQ(small.pixels, full.pixels);
 }
 
@@ -134,7 +134,7 @@ TEST_F(Scale, ScreenshotsShowEachSkinPixelAsABlock) {
         SCOPED_TRACE(scale);
         ASSERT_TRUE(headless::SetScale(scale));
         EXPECT_EQ(headless::Scale(), scale);
-        EXPECT_EQ(veneer::PresentationScale(), scale);
+        EXPECT_EQ(veneer::backend::PresentationScale(), scale);
         // The window system still works in skin pixels.
         EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 640);
         const Surface shot = headless::Screenshot();

@@ -1,5 +1,5 @@
 // Sent against posted messages, the order a reader sees the queue in, and the quit request.
-#include "wstest.h"
+#include "window_system_fixtures.h"
 
 namespace wstest {
 namespace {

@@ -1,7 +1,7 @@
 // What the window system tells its backend, seen from the headless desktop: top-level windows
 // coming, going, moving, showing, their titles and shapes, what is presented, the active
 // window, the pointer grab, the cursor and the work area.
-#include "wstest.h"
+#include "window_system_fixtures.h"
 
 #include "veneer/platform/gdi/dc.h"
 #include "veneer/platform/gdi/region.h"

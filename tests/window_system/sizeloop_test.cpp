@@ -1,7 +1,7 @@
 // Sizing a window with the mouse: by an edge or corner the window claims in its hit test, or
 // on its own request from a press; the limits it reports; cancelling.
 #include "veneer/platform/winsys/sizing.h"
-#include "wstest.h"
+#include "window_system_fixtures.h"
 
 namespace wstest {
 namespace {

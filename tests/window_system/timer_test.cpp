@@ -1,5 +1,5 @@
 // Timers under the virtual clock: order, repetition, replacement and removal.
-#include "wstest.h"
+#include "window_system_fixtures.h"
 
 namespace wstest {
 namespace {
@@ -57,7 +57,7 @@ TEST_F(Timers, ResetKillAndDeadWindows) {
     // Timers end with their window.
     DestroyWindow(w);
     DWORD due;
-    EXPECT_FALSE(veneer::NextTimerDue(&due));
+    EXPECT_FALSE(veneer::backend::NextTimerDue(&due));
     EXPECT_EQ(SetTimer(w, 1, 10, nullptr), 0u);
 }
 

@@ -68,7 +68,7 @@ protected:
     }
     // What the server shows with the pointer at (x, y), once the library's requests are in.
     CursorPicture ShownAt(int x, int y) {
-        XSync(x11::X().dpy, False);
+        XSync(backend::x11::X().dpy, False);
         XWarpPointer(peer_, 0, DefaultRootWindow(peer_), 0, 0, 0, 0, x, y);
         XSync(peer_, False);
         CursorPicture p;

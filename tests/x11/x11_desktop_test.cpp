@@ -162,9 +162,9 @@ protected:
                 GTEST_SKIP() << wm_.Why();
         }
         setenv("DISPLAY", display_.c_str(), 1);
-        SelectBackendByName("headless");
-        ASSERT_TRUE(SelectBackendByName("x11"));
-        ResetWindowSystem();
+        backend::SelectBackendByName("headless");
+        ASSERT_TRUE(backend::SelectBackendByName("x11"));
+        backend::ResetWindowSystem();
         WNDCLASSA wc{};
         wc.lpfnWndProc = PlainProc;
         wc.lpszClassName = "DesktopPlain";
@@ -172,12 +172,12 @@ protected:
         ASSERT_NE(RegisterClassA(&wc), 0);
     }
     void TearDown() override {
-        ResetWindowSystem();
+        backend::ResetWindowSystem();
         for (auto& [h, r] : Records())
             if (r.brush)
                 DeleteObject(r.brush);
         Records().clear();
-        SelectBackendByName("headless");
+        backend::SelectBackendByName("headless");
         setenv("DISPLAY", Server().Display().c_str(), 1);
         if (peer_)
             XCloseDisplay(peer_);
@@ -212,7 +212,7 @@ protected:
         return h;
     }
     static Window IdOf(HWND h) {
-        const x11::XWin* w = x11::Find(h);
+        const backend::x11::XWin* w = backend::x11::Find(h);
         return w ? w->id : 0;
     }
     bool Shown(HWND h) const { return Viewable(peer_, IdOf(h)); }
@@ -562,13 +562,13 @@ TEST_P(Desktops, WindowsTellTheDesktopWhatItNeeds) {
         for (int x = 0; x < n; ++x)
             want.push_back(x < 8 ? static_cast<long>(0xFF000000u | colour[y * n + x]) : 0);
     EXPECT_TRUE(PumpUntil([&] {
-        XSync(x11::X().dpy, False);
+        XSync(backend::x11::X().dpy, False);
         return cardinals(IdOf(a), "_NET_WM_ICON", XA_CARDINAL) == want;
     })) << ::testing::PrintToString(cardinals(IdOf(a), "_NET_WM_ICON", XA_CARDINAL));
     // Gone with the icon.
     DestroyIcon(icon);
     EXPECT_TRUE(PumpUntil([&] {
-        XSync(x11::X().dpy, False);
+        XSync(backend::x11::X().dpy, False);
         return cardinals(IdOf(a), "_NET_WM_ICON", XA_CARDINAL).empty();
     }));
 }

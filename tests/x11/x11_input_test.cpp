@@ -188,11 +188,11 @@ protected:
                 break;
             case Act::Down:
             case Act::Up:
-                InputMouseButton(VK_LBUTTON, a.kind == Act::Down);
+                backend::InputMouseButton(VK_LBUTTON, a.kind == Act::Down);
                 break;
             case Act::WheelUp:
             case Act::WheelDown:
-                InputMouseWheel(a.kind == Act::WheelUp ? 120 : -120);
+                backend::InputMouseWheel(a.kind == Act::WheelUp ? 120 : -120);
                 break;
             }
             headless::Pump();
@@ -219,7 +219,7 @@ protected:
             switch (a.kind) {
             case Act::Move:
                 command += "mousemove " + std::to_string(a.x) + " " + std::to_string(a.y);
-                taken = [&] { return core::S().cursor.x == a.x && core::S().cursor.y == a.y; };
+                taken = [&] { return winsys::S().cursor.x == a.x && winsys::S().cursor.y == a.y; };
                 break;
             case Act::Down:
             case Act::Up:
@@ -234,7 +234,7 @@ protected:
             }
             EXPECT_EQ(XRun(command), 0);
             EXPECT_TRUE(PumpUntil(taken)) << command;
-            DispatchQueued();
+            backend::DispatchQueued();
         }
         std::vector<std::string> log = f.log;
         frame_.reset();

@@ -136,7 +136,7 @@ TEST_F(X11Test, RealClicksReachTheButton) {
     // Pressed and released outside: no command, once the release is in.
     ASSERT_EQ(XRun("xdotool mousemove 115 95 mousedown 1 mousemove 300 300 mouseup 1"), 0);
     EXPECT_TRUE(PumpUntil([&] {
-        return core::S().cursor.x == 300 && core::S().cursor.y == 300 &&
+        return winsys::S().cursor.x == 300 && winsys::S().cursor.y == 300 &&
                GetAsyncKeyState(VK_LBUTTON) >= 0 && GetCapture() == nullptr;
     }));
     Drain();
@@ -144,12 +144,12 @@ TEST_F(X11Test, RealClicksReachTheButton) {
 }
 
 TEST_F(X11Test, AtScaleTwoEverySkinPixelIsASquare) {
-    SelectBackendByName("headless");
+    backend::SelectBackendByName("headless");
     setenv("VENEER_SCALE", "2", 1);
-    const bool selected = SelectBackendByName("x11");
+    const bool selected = backend::SelectBackendByName("x11");
     unsetenv("VENEER_SCALE");
     ASSERT_TRUE(selected);
-    ResetWindowSystem();
+    backend::ResetWindowSystem();
     Frame& f = Open(20, 20);
     const Rows server = ServerPicture(f, 2);
     EXPECT_EQ(server, CorePicture(f, 2, server));
@@ -183,7 +183,7 @@ TEST_F(X11Test, TheScaleComesFromTheDesktop) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.own ? c.own : "-") + " " + (c.gtk ? c.gtk : "-") + " " +
                      (c.dpi ? c.dpi : "-"));
-        SelectBackendByName("headless");
+        backend::SelectBackendByName("headless");
         if (c.dpi) {
             const std::string text = std::string("Xft.dpi:\t") + c.dpi + "\nXft.antialias:\t1\n";
             XChangeProperty(peer_, root, resources, XA_STRING, 8, PropModeReplace,
@@ -202,12 +202,12 @@ TEST_F(X11Test, TheScaleComesFromTheDesktop) {
         set("VENEER_SCALE", c.own);
         set("GDK_SCALE", c.gtk);
         ::testing::internal::CaptureStderr();
-        const bool selected = SelectBackendByName("x11");
+        const bool selected = backend::SelectBackendByName("x11");
         const std::string said = ::testing::internal::GetCapturedStderr();
         unsetenv("VENEER_SCALE");
         unsetenv("GDK_SCALE");
         ASSERT_TRUE(selected);
-        EXPECT_EQ(PresentationScale(), c.scale);
+        EXPECT_EQ(backend::PresentationScale(), c.scale);
         EXPECT_EQ(said.find("ignored") != std::string::npos, c.reported) << said;
     }
     XDeleteProperty(peer_, root, resources);
@@ -217,7 +217,7 @@ TEST_F(X11Test, TheScaleComesFromTheDesktop) {
 TEST_F(X11Test, TheCloseRequestClosesTheWindow) {
     Frame& f = Open(200, 200);
     const HWND hwnd = f.GetSafeHwnd();
-    InputCloseRequest(hwnd);
+    backend::InputCloseRequest(hwnd);
     EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(hwnd); }));
 }
 

@@ -17,7 +17,7 @@
 #include "veneer/platform/backend/internal/backend.h"
 #include "veneer/platform/backend/x11/internal/x11.h"
 #include "veneer/platform/base/resource.h"
-#include "veneer/platform/framework/winapp.h"
+#include "veneer/platform/framework/cwinapp.h"
 #include "veneer/platform/gdi/region.h"
 #include "veneer/platform/winsys/sizing.h"
 #include "veneer/window/gmwerframe.h"

@@ -28,7 +28,7 @@ public:
             setenv("DISPLAY", Server().Display().c_str(), 1);
     }
     void TearDown() override {
-        SelectBackendByName("headless");
+        backend::SelectBackendByName("headless");
         Server().Stop();
     }
 };
@@ -47,12 +47,12 @@ bool XRunning() {
 bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end) {
-        DispatchQueued();
+        backend::DispatchQueued();
         if (done())
             return true;
-        CurrentBackend().WaitInput(10);
+        backend::CurrentBackend().WaitInput(10);
     }
-    DispatchQueued();
+    backend::DispatchQueued();
     return done();
 }
 
@@ -63,18 +63,18 @@ int XRun(const std::string& command) {
 void XTest::SetUp() {
     if (!XRunning())
         GTEST_SKIP() << "Xvfb cannot start here: " << Server().Why();
-    ASSERT_TRUE(SelectBackendByName("x11"));
-    ResetWindowSystem();
+    ASSERT_TRUE(backend::SelectBackendByName("x11"));
+    backend::ResetWindowSystem();
     peer_ = XOpenDisplay(Server().Display().c_str());
     ASSERT_NE(peer_, nullptr);
 }
 
 void XTest::TearDown() {
-    ResetWindowSystem();
+    backend::ResetWindowSystem();
     app_.reset();
     if (peer_)
         XCloseDisplay(peer_);
-    SelectBackendByName("headless");
+    backend::SelectBackendByName("headless");
 }
 
 void XTest::LoadSkin(const std::vector<EntryLayout>& globals,
@@ -88,9 +88,9 @@ void XTest::LoadSkin(const std::vector<EntryLayout>& globals,
 
 void Drain() {
     for (int round = 0; round < 3; ++round) {
-        XSync(x11::X().dpy, False);
-        CurrentBackend().PollInput();
-        DispatchQueued();
+        XSync(backend::x11::X().dpy, False);
+        backend::CurrentBackend().PollInput();
+        backend::DispatchQueued();
     }
 }
 
@@ -169,7 +169,7 @@ bool XTest::WaitShown(HWND hwnd) {
 }
 
 Window XTest::IdOf(HWND hwnd) {
-    const x11::XWin* w = x11::Find(hwnd);
+    const backend::x11::XWin* w = backend::x11::Find(hwnd);
     return w ? w->id : 0;
 }
 
@@ -199,9 +199,9 @@ Rows XTest::ServerPicture(HWND hwnd, int scale) const {
 
 Rows XTest::CorePicture(HWND hwnd, int scale, const Rows& server) {
     Surface s;
-    ComposeWindow(hwnd, s);
-    TopLevelInfo info{};
-    DescribeTopLevel(hwnd, &info);
+    backend::ComposeWindow(hwnd, s);
+    backend::TopLevelInfo info{};
+    backend::DescribeTopLevel(hwnd, &info);
     HRGN shape = info.shape.empty() ? nullptr : CreateRegionFromRects(info.shape);
     Rows rows(s.height * scale, std::vector<std::uint32_t>(s.width * scale));
     for (int y = 0; y < s.height * scale; ++y)

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "commands.h"
+#include "controlkinds.h"
 #include "designio.h"
 #include "resources.h"
 #include "veneer/resfile/chunktags.h"
@@ -39,16 +40,11 @@ private:
     int errors_ = 0, warnings_ = 0;
 };
 
-std::string Rect(const std::int32_t* r) {
-    return std::string("(") + std::to_string(r[0]) + ", " + std::to_string(r[1]) + ", " +
-           std::to_string(r[2]) + ", " + std::to_string(r[3]) + ")";
-}
-
 std::string Named(const char* what, unsigned id, const std::string& name) {
     return std::string(what) + " " + std::to_string(id) + (name.empty() ? "" : " \"" + name + "\"");
 }
 
-CDibEditNode* Find(const Skin& skin, const Design& d, WORD id, BYTE local) {
+CDibEditNode* Find(const Skin& skin, const veneer::VmkDesign& d, WORD id, BYTE local) {
     return local ? d.locals.FindNode(id) : skin.globals.FindNode(id);
 }
 
@@ -64,11 +60,8 @@ void DuplicateBitmaps(const CDibEditList& list, const std::string& where, Findin
                         "the ID is used twice; only the first bitmap is ever drawn");
 }
 
-void CheckRegion(const std::vector<tagRGNDETAIL>& steps, const CDib* back, const std::string& where,
-                 Findings& out) {
-    // The frames refuse a whole outline with any point this far outside the background.
-    const std::int64_t extent = std::min<std::int64_t>(
-        32767, (back ? std::max(back->GetWidth(), back->GetHeight()) : 0) + 1024);
+// A shape may lie anywhere: the frames build each one where it meets the window.
+void CheckRegion(const std::vector<tagRGNDETAIL>& steps, const std::string& where, Findings& out) {
     for (std::size_t i = 0; i < steps.size(); ++i) {
         tagRGNDETAIL s;
         std::memcpy(&s, &steps[i], sizeof s);
@@ -85,110 +78,81 @@ void CheckRegion(const std::vector<tagRGNDETAIL>& steps, const CDib* back, const
         const bool known = s.dwOperation == veneer::kRegionRECT ||
                            s.dwOperation == veneer::kRegionELLP ||
                            s.dwOperation == veneer::kRegionRRCT;
-        if (!known) {
+        if (!known)
             out.Error(where, field,
                       std::string("\"") + veneer::ChunkTagText(s.dwOperation) +
                           "\" is not a region step");
-            continue;
-        }
-        const int n = s.dwOperation == veneer::kRegionRRCT ? 6 : 4;
-        for (int k = 0; k < n; ++k)
-            if (o[k] < -extent || o[k] > extent) {
-                out.Error(where, field,
-                          std::to_string(o[k]) +
-                              " is so far outside the window that the library drops the whole "
-                              "outline");
-                break;
-            }
     }
 }
 
-void CheckControl(const Skin& skin, const Design& d, const Control& c, const CDib* back,
-                  const ResourceIDs* res, std::set<WORD>& ids, Findings& out) {
+// A control's findings, each with its design and control.
+class Checking : public ControlCheck {
+public:
+    Checking(const ControlKind& kind, const CDib& bitmap, WORD bitmapID, const std::string& where,
+             Findings& out)
+        : ControlCheck(kind, bitmap, bitmapID), where_(where), out_(out) {}
+    void Error(const char* field, const std::string& text) const override {
+        out_.Error(where_, field, text);
+    }
+    void Warning(const char* field, const std::string& text) const override {
+        out_.Warning(where_, field, text);
+    }
+
+private:
+    const std::string& where_;
+    Findings& out_;
+};
+
+void CheckControl(const Skin& skin, const veneer::VmkDesign& d, const veneer::VmkControl& c,
+                  const CDib* back, const ResourceIDs* res, std::set<WORD>& ids, Findings& out) {
     const std::string where = Named("design", d.id, d.name) + ", " + Named("control", c.id, c.name);
     if (!ids.insert(c.id).second)
         out.Error(where, "id", "another control of the design has this ID");
-    const std::size_t fixed = VmkControlRecordLength(c.kind);
-    if (!fixed) {
-        char kind[16];
-        std::snprintf(kind, sizeof kind, "0x%04X", c.kind);
+    const ControlKind* kind = FindControlKind(c.kind);
+    if (!kind) {
+        char code[16];
+        std::snprintf(code, sizeof code, "0x%04X", c.kind);
         out.Warning(where, "kind",
-                    std::string("kind ") + kind + " is not one the library builds; skipped");
+                    std::string("kind ") + code + " is not one the library builds; skipped");
         return;
     }
-    if (c.record.size() > fixed)
+    if (c.record.size() > kind->length)
         out.Warning(where, "size",
-                    std::to_string(c.record.size() - fixed) +
+                    std::to_string(c.record.size() - kind->length) +
                         " bytes after the record are never read");
-    tagSPRITEDETAIL dt;
-    std::memcpy(&dt, c.record.data(), sizeof dt);
+    const tagSPRITEDETAIL dt = c.Fixed<tagSPRITEDETAIL>();
     std::int32_t rc[4], pos[2];
     std::memcpy(rc, dt.rcBitmap, sizeof rc);
     std::memcpy(pos, dt.ptPosition, sizeof pos);
     const CDibEditNode* bmp = Find(skin, d, dt.wBitmapID, dt.bLocalList);
-    const bool text = c.kind == VMK_KIND_TEXT;
     if (!bmp) {
-        if (!text || dt.wBitmapID)
+        if (!kind->bitmapOptional || dt.wBitmapID)
             out.Error(where, "bitmap",
                       std::string(dt.bLocalList ? "local" : "global") + " bitmap " +
                           std::to_string(dt.wBitmapID) + " is not in the file");
     } else {
+        const Checking check(*kind, *bmp, dt.wBitmapID, where, out);
         if (back && bmp->GetBitCount() != back->GetBitCount())
             out.Error(where, "bitmap",
                       "bitmap " + std::to_string(dt.wBitmapID) + " has " +
                           std::to_string(bmp->GetBitCount()) + " bits per pixel, the background " +
                           std::to_string(back->GetBitCount()) + ": the library draws neither");
         if (rc[0] < 0 || rc[1] < 0 || rc[2] > bmp->GetWidth() || rc[3] > bmp->GetHeight())
-            out.Error(where, "rect",
-                      Rect(rc) + " is outside bitmap " + std::to_string(dt.wBitmapID) + " (" +
-                          Size(*bmp) + ")");
+            out.Error(where, "rect", RectText(rc) + " is outside " + check.BitmapText());
         if (dt.dwKeyX != VMK_NO_KEY_PIXEL &&
             (dt.dwKeyX >= DWORD(bmp->GetWidth()) || dt.dwKeyY >= DWORD(bmp->GetHeight())))
             out.Error(where, "key",
                       std::string("(") + std::to_string(dt.dwKeyX) + ", " +
-                          std::to_string(dt.dwKeyY) + ") is outside bitmap " +
-                          std::to_string(dt.wBitmapID) + " (" + Size(*bmp) + ")");
-        if (c.kind == VMK_KIND_SLIDERH || c.kind == VMK_KIND_SLIDERV) {
-            tagSLIDEREDIT s;
-            std::memcpy(&s, c.record.data(), sizeof s);
-            std::int32_t th[4];
-            std::memcpy(th, s.rcThumb, sizeof th);
-            if (th[0] < 0 || th[1] < 0 || th[2] > bmp->GetWidth() || th[3] > bmp->GetHeight() ||
-                th[2] <= th[0] || th[3] <= th[1])
-                out.Error(where, "thumb",
-                          Rect(th) + " is not inside bitmap " + std::to_string(dt.wBitmapID) +
-                              " (" + Size(*bmp) + ")");
-        }
-        // Strips: buttons and horizontal sliders lay their images side by side, vertical
-        // sliders stack them; a slider's body has two images and its thumb four.
-        const bool vertical = c.kind == VMK_KIND_SLIDERV;
-        const auto strip = [&](const char* field, const std::int32_t* r, int images,
-                               const char* what) {
-            const std::int64_t lo = vertical ? r[1] : r[0], hi = vertical ? r[3] : r[2];
-            const int room = vertical ? bmp->GetHeight() : bmp->GetWidth();
-            if (hi > lo && lo + std::int64_t{images} * (hi - lo) > room)
-                out.Warning(where, field,
-                            std::string(what) + " has " + std::to_string(images) + " images " +
-                                (vertical ? "stacked" : "side by side") + "; bitmap " +
-                                std::to_string(dt.wBitmapID) + " is too " +
-                                (vertical ? "short" : "narrow") + " for them");
-        };
-        if (c.kind == VMK_KIND_BUTTON || c.kind == VMK_KIND_CHECKBUTTON)
-            strip("rect", rc, c.kind == VMK_KIND_BUTTON ? 4 : 6,
-                  (std::string("a ") + KindName(c.kind) + " strip").c_str());
-        if (c.kind == VMK_KIND_SLIDERH || vertical) {
-            tagSLIDEREDIT s;
-            std::memcpy(&s, c.record.data(), sizeof s);
-            std::int32_t th[4];
-            std::memcpy(th, s.rcThumb, sizeof th);
-            strip("rect", rc, 2, "a slider's body strip");
-            strip("thumb", th, 4, "a slider's thumb strip");
-        }
+                          std::to_string(dt.dwKeyY) + ") is outside " + check.BitmapText());
+        kind->check(check, c.record.data());
     }
     if (rc[2] <= rc[0] || rc[3] <= rc[1])
-        out.Error(where, "rect", Rect(rc) + " is empty");
+        out.Error(where, "rect", RectText(rc) + " is empty");
     else if (back) {
-        const std::int64_t l = pos[0], t = pos[1], r = l + (rc[2] - rc[0]), b = t + (rc[3] - rc[1]);
+        // A rectangle's width takes 33 bits when its edges are far apart.
+        const std::int64_t l = pos[0], t = pos[1];
+        const std::int64_t r = l + (std::int64_t{rc[2]} - rc[0]);
+        const std::int64_t b = t + (std::int64_t{rc[3]} - rc[1]);
         if (r <= 0 || b <= 0 || l >= back->GetWidth() || t >= back->GetHeight())
             out.Error(where, "position",
                       "the control lies wholly outside the background (" + Size(*back) + ")");
@@ -197,18 +161,13 @@ void CheckControl(const Skin& skin, const Design& d, const Control& c, const CDi
                         "the control reaches outside the background (" + Size(*back) + ")");
     }
     if (res) {
-        const auto need = [&](const char* field, DWORD id) {
+        const StringNeed need = [&](const char* field, DWORD id) {
             if (id && !res->strings.count(id))
                 out.Error(where, field,
                           "string " + std::to_string(id) + " is not in the resources");
         };
         need("tooltip", dt.wToolTipID);
-        if (text) {
-            tagTEXTEDIT t;
-            std::memcpy(&t, c.record.data(), sizeof t);
-            need("font", t.wFontFaceID);
-            need("text", t.dwTextID);
-        }
+        kind->strings(c.record.data(), need);
     }
 }
 
@@ -237,9 +196,8 @@ int Check(const std::string& file, const std::string& resources) {
         return 1;
     }
     DuplicateBitmaps(skin.globals, "global bitmaps", out);
-    std::map<WORD, const Design*> designs;
-    for (const auto& dp : skin.designs) {
-        const Design& d = *dp;
+    std::map<WORD, const veneer::VmkDesign*> designs;
+    for (const veneer::VmkDesign& d : skin.designs) {
         const std::string where = Named("design", d.id, d.name);
         if (d.id == 0)
             out.Error(where, "id", "a design with ID 0 is never loaded");
@@ -261,10 +219,10 @@ int Check(const std::string& file, const std::string& resources) {
                                 " is taken as \"autohide\"");
         }
         if (d.region)
-            CheckRegion(*d.region, back, where, out);
+            CheckRegion(*d.region, where, out);
         if (d.controls) {
             std::set<WORD> controlIds;
-            for (const Control& c : *d.controls)
+            for (const veneer::VmkControl& c : *d.controls)
                 CheckControl(skin, d, c, back, res, controlIds, out);
         }
     }

@@ -14,13 +14,13 @@
 #include "designs.h"
 #include "veneer/resfile/chunktags.h"
 #include "veneer/resfile/dibeditlist.h"
-#include "veneer/resfile/internal/chunkio.h"
+#include "veneer/resfile/fieldio.h"
 #include "veneer/resfile/vmkformat.h"
 #include "veneer/resfile/vmkinfo.h"
 
 using veneer::ChunkReadFailure;
 using veneer::ChunkTagText;
-using veneer::detail::ReadLE;
+using veneer::ReadLE;
 
 namespace veneerskin {
 
@@ -28,13 +28,19 @@ namespace {
 
 using ull = unsigned long long;
 
-// Reports the first place the readers cannot get past. Everything before it was printed.
-int Broken(const char* path, ULONGLONG offset, const std::string& where, const std::string& field,
+// Reports the first place the readers cannot get past, the part and field as "part, field".
+// Everything before it was printed.
+int Broken(const char* path, ULONGLONG offset, const std::string& place,
            const std::string& reason) {
     std::fflush(stdout);
-    std::fprintf(stderr, "veneer-skin: %s: unreadable from offset %llu (%s, %s): %s\n", path,
-                 ull(offset), where.c_str(), field.c_str(), reason.c_str());
+    std::fprintf(stderr, "veneer-skin: %s: unreadable from offset %llu (%s): %s\n", path,
+                 ull(offset), place.c_str(), reason.c_str());
     return 1;
+}
+
+int Broken(const char* path, ULONGLONG offset, const std::string& where, const std::string& field,
+           const std::string& reason) {
+    return Broken(path, offset, where + ", " + field, reason);
 }
 
 int Broken(const char* path, const std::string& where, const ChunkReadFailure& failure) {
@@ -188,7 +194,7 @@ int DesignGroup(CFile& file, const char* path) {
     DWORD size;
     if (!ReadLE(file, size))
         return Broken(path, at + 4, "design group", "size", EndsInside(file, at + 4));
-    // The designs are not read here, so their size is all that shows a group cut short.
+    // A group cut short shows first in its size, before the designs are read.
     const ULONGLONG left = Left(file);
     if (size > left)
         return Broken(path, at + 8, "design group", "designs",
@@ -198,9 +204,9 @@ int DesignGroup(CFile& file, const char* path) {
     if (size < 4 || !ReadLE(file, count))
         return Broken(path, at + 8, "design group", "count", EndsInside(file, at + 8));
     std::printf("design group at offset %llu, %u bytes, %u designs\n", ull(at), size, count);
-    DesignStop stop;
-    if (!ListDesigns(file, count, at + 8 + size, &stop))
-        return Broken(path, stop.offset, stop.where, stop.field, stop.reason);
+    ChunkReadFailure stop;
+    if (!ListDesigns(file, count, at + 8 + size, stop))
+        return Broken(path, stop.offset, stop.field, stop.reason);
     CheckEnd("design group", at + 8 + size, file.GetLength());
     return 0;
 }

@@ -2,6 +2,7 @@
 // after an optional script of mouse events, saved as PNG cropped to the window.
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -10,6 +11,7 @@
 
 #include "commands.h"
 #include "resources.h"
+#include "tools/common/files.h"
 #include "veneer/platform/backend/headless/desktop.h"
 #include "veneer/platform/base/file.h"
 #include "veneer/platform/base/resource.h"
@@ -178,6 +180,13 @@ bool WritePng(const std::string& path, const veneer::Surface& screen, const RECT
 } // namespace
 
 int Render(const RenderOptions& o) {
+    std::vector<std::string> inputs{o.file};
+    if (!o.events.empty())
+        inputs.push_back(o.events);
+    if (!o.resources.empty())
+        inputs.push_back(o.resources);
+    if (veneertools::OutputIsAnInput("veneer-skin", o.output, inputs))
+        return 2;
     std::vector<Event> events;
     if (!o.events.empty() && !ReadEvents(o.events, events))
         return 1;
@@ -190,11 +199,14 @@ int Render(const RenderOptions& o) {
     if (!o.resources.empty()) {
         HINSTANCE module = veneer::CreateResourceModule();
         ResourceIDs ids;
-        std::vector<std::string> errors;
-        if (!ReadResources(o.resources, module, ids, errors)) {
-            for (const std::string& e : errors)
-                std::fprintf(stderr, "veneer-skin: %s\n", e.c_str());
-            return 1;
+        std::vector<std::string> errors, pictures;
+        const bool read = ReadResources(o.resources, module, ids, errors, &pictures);
+        for (const std::string& e : errors)
+            std::fprintf(stderr, "veneer-skin: %s\n", e.c_str());
+        const bool overInput = veneertools::OutputIsAnInput("veneer-skin", o.output, pictures);
+        if (!read || overInput) {
+            veneer::DestroyResourceModule(module);
+            return overInput ? 2 : 1;
         }
         AfxSetResourceHandle(module);
     }
@@ -227,14 +239,22 @@ int Render(const RenderOptions& o) {
         return 1;
     }
     if (o.width) {
-        frame.SetWindowPos(nullptr, 0, 0, o.width, o.height,
+        // SetWindowPos takes any size as given; the least size is what sizing by the grip
+        // keeps to, and what the window is shown at here, as a user could size it.
+        const CSize least = static_cast<RenderSizeFrame&>(frame).GetMinimumSize();
+        const int width = std::max<int>(o.width, least.cx);
+        const int height = std::max<int>(o.height, least.cy);
+        frame.SetWindowPos(nullptr, 0, 0, width, height,
                            SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         veneer::headless::Pump();
         ::GetWindowRect(frame.GetSafeHwnd(), &r);
         if (r.right - r.left != o.width || r.bottom - r.top != o.height)
-            std::fprintf(stderr, "veneer-skin: note: the window takes %ld x %ld, not %d x %d\n",
+            std::fprintf(stderr,
+                         "veneer-skin: note: the window takes %ld x %ld, not %d x %d (its least "
+                         "size is %ld x %ld, the corner tiles side by side)\n",
                          static_cast<long>(r.right - r.left), static_cast<long>(r.bottom - r.top),
-                         o.width, o.height);
+                         o.width, o.height, static_cast<long>(least.cx),
+                         static_cast<long>(least.cy));
     }
     for (const Event& e : events) {
         switch (e.kind) {

@@ -8,8 +8,10 @@
 namespace veneerskin {
 
 int Info(int argc, char** argv);
-int Compile(const std::string& source, const std::string& output);
-int Decompile(const std::string& file, const std::string& dir);
+// depfile, when not empty, receives a make rule naming the source and every picture it read.
+int Compile(const std::string& source, const std::string& output, const std::string& depfile);
+// Into a directory that exists and is not empty only with force.
+int Decompile(const std::string& file, const std::string& dir, bool force);
 int Check(const std::string& file, const std::string& resources);
 
 struct RenderOptions {

@@ -10,6 +10,7 @@
 #include <map>
 #include <vector>
 
+#include "veneer/bitmap/dibsize.h"
 #include "veneer/platform/base/file.h"
 
 namespace veneerskin {
@@ -43,6 +44,17 @@ bool LoadFromBytes(const std::vector<BYTE>& bytes, CDibEdit& out, std::string& w
         return false;
     }
     return true;
+}
+
+// The size check a picture passes before any of its pixels are decoded: the library's own
+// limit on a pixel block, at the 24 bits a picture is first brought to.
+bool FitsTheLibrary(std::int64_t width, std::int64_t height, const char* kind, std::string& why) {
+    if (veneer::DibBitsSize(width, height, 24) != 0)
+        return true;
+    why = std::string("the ") + kind + " is " + std::to_string(width) + " x " +
+          std::to_string(height) + " pixels, more than the library takes (" +
+          std::to_string(veneer::kMaxDibBlockBytes >> 20) + " MiB of pixels at 24 bits)";
+    return false;
 }
 
 // Any BMP with a 40-, 52-, 56-, 108- or 124-byte header, uncompressed or with colour masks,
@@ -92,6 +104,8 @@ bool NormaliseBmp(const std::vector<BYTE>& in, CDibEdit& out, std::string& why) 
               std::to_string(h.biHeight) + ")";
         return false;
     }
+    if (!FitsTheLibrary(h.biWidth, height, "BMP", why))
+        return false;
     // Deeper pictures may carry an optional colour table too; it is kept.
     std::uint64_t entries = h.biClrUsed;
     if (bits <= 8 && !entries)
@@ -146,15 +160,25 @@ bool LoadBmp(const std::vector<BYTE>& bytes, CDibEdit& out, std::string& why) {
     return NormaliseBmp(bytes, out, why);
 }
 
-bool LoadPng(const std::string& path, CDibEdit& out, std::string& why) {
+// A PNG with an alpha channel (or a transparent palette entry) is read with it. Pixels below
+// half coverage become the key colour when the source gives one; without one any pixel that
+// is not opaque refuses the picture, since a skin has no partial transparency to keep it in.
+bool LoadPng(const std::vector<BYTE>& bytes, const std::uint32_t* keyRgb, CDibEdit& out,
+             std::string& why) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
         why = std::string("the PNG cannot be read: ") + image.message;
         return false;
     }
-    image.format = PNG_FORMAT_BGR;
+    if (!FitsTheLibrary(image.width, image.height, "PNG", why)) {
+        png_image_free(&image);
+        return false;
+    }
+    const bool alpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+    const int channels = alpha ? 4 : 3;
+    image.format = alpha ? PNG_FORMAT_BGRA : PNG_FORMAT_BGR;
     std::vector<BYTE> rows(PNG_IMAGE_SIZE(image));
     if (!png_image_finish_read(&image, nullptr, rows.data(), 0, nullptr)) {
         why = std::string("the PNG cannot be read: ") + image.message;
@@ -167,9 +191,36 @@ bool LoadPng(const std::string& path, CDibEdit& out, std::string& why) {
         why = "the PNG is too large";
         return false;
     }
-    for (int y = 0; y < h; ++y)
-        std::memcpy(dib.GetBmpBitsAddress() + std::size_t(dib.GetStride()) * (h - 1 - y),
-                    rows.data() + std::size_t(w) * 3 * y, std::size_t(w) * 3);
+    std::size_t clear = 0, partial = 0; // alpha 0; alpha 1 to 254
+    int firstX = -1, firstY = -1;
+    for (int y = 0; y < h; ++y) {
+        const BYTE* src = rows.data() + std::size_t(w) * channels * y;
+        BYTE* dst = dib.GetBmpBitsAddress() + std::size_t(dib.GetStride()) * (h - 1 - y);
+        for (int x = 0; x < w; ++x, src += channels, dst += 3) {
+            std::memcpy(dst, src, 3);
+            if (!alpha || src[3] == 255)
+                continue;
+            (src[3] == 0 ? clear : partial) += 1;
+            if (firstX < 0) {
+                firstX = x;
+                firstY = y;
+            }
+            if (keyRgb && src[3] < 128) {
+                dst[0] = BYTE(*keyRgb);
+                dst[1] = BYTE(*keyRgb >> 8);
+                dst[2] = BYTE(*keyRgb >> 16);
+            }
+        }
+    }
+    if (!keyRgb && clear + partial) {
+        why = "the PNG has " + std::to_string(clear + partial) + " pixels that are not opaque, " +
+              std::to_string(clear) + " of them wholly transparent (the first at (" +
+              std::to_string(firstX) + ", " + std::to_string(firstY) +
+              ")), and a skin keeps no transparency of its own: give the bitmap a key colour "
+              "(key = \"#RRGGBB\"), which the pixels of alpha below 128 take while the others "
+              "stay opaque, or flatten the picture";
+        return false;
+    }
     out = std::move(dib);
     return true;
 }
@@ -254,14 +305,15 @@ Depth DepthOf(const CDib& dib) {
     return d;
 }
 
-bool LoadPicture(const std::string& path, Depth depth, CDibEdit& out, std::string& why) {
+bool LoadPicture(const std::string& path, Depth depth, CDibEdit& out, std::string& why,
+                 const std::uint32_t* keyRgb) {
     std::vector<BYTE> bytes;
     if (!ReadWhole(path, bytes, why))
         return false;
     CDibEdit dib;
     static const BYTE kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (bytes.size() >= 8 && !std::memcmp(bytes.data(), kPng, 8)) {
-        if (!LoadPng(path, dib, why))
+        if (!LoadPng(bytes, keyRgb, dib, why))
             return false;
     } else if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') {
         if (!LoadBmp(bytes, dib, why))

@@ -6,14 +6,15 @@
 #include <cstdio>
 
 #include "commands.h"
+#include "tools/common/files.h"
+#include "veneer/version.h"
 
-int main(int argc, char** argv) {
-    // A write over the file-size limit then fails with EFBIG and is reported, instead of
-    // killing the tool and leaving its temporary file behind.
-    std::signal(SIGXFSZ, SIG_IGN);
+namespace {
 
+int Run(int argc, char** argv) {
     CLI::App app{"Write, inspect, check and render skin files (see docs/skin-source.md)",
                  "veneer-skin"};
+    app.set_version_flag("--version", std::string("veneer-skin ") + veneer::Version());
     app.require_subcommand(1);
     int status = 0;
 
@@ -26,19 +27,25 @@ int main(int argc, char** argv) {
         status = veneerskin::Info(1, args);
     });
 
-    std::string source, output;
+    std::string source, output, depfile;
     CLI::App* compile = app.add_subcommand(
         "compile", "Compile a skin's TOML source and its pictures to a skin file");
     compile->add_option("SKIN.toml", source, "The source form")->required();
     compile->add_option("-o,--output", output, "The skin file to write")->required();
-    compile->callback([&] { status = veneerskin::Compile(source, output); });
+    compile->add_option("--depfile", depfile,
+                        "Also write a make rule: the skin file depends on the source and "
+                        "every picture it names");
+    compile->callback([&] { status = veneerskin::Compile(source, output, depfile); });
 
     std::string skinFile, dir;
+    bool force = false;
     CLI::App* decompile = app.add_subcommand(
         "decompile", "Write a skin file's source form: DIR/skin.toml and DIR/bitmaps/*.bmp");
     decompile->add_option("FILE", skinFile, "The skin file")->required();
     decompile->add_option("-o,--output", dir, "The directory to write into")->required();
-    decompile->callback([&] { status = veneerskin::Decompile(skinFile, dir); });
+    decompile->add_flag("--force", force,
+                        "Replace skin.toml and bitmaps/ in a directory that is not empty");
+    decompile->callback([&] { status = veneerskin::Decompile(skinFile, dir, force); });
 
     std::string checkFile, resources;
     CLI::App* check = app.add_subcommand(
@@ -96,11 +103,22 @@ int main(int argc, char** argv) {
         return app.exit(e);
     } catch (const CLI::CallForAllHelp& e) {
         return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return app.exit(e);
     } catch (const CLI::ParseError& e) {
         app.exit(e);
         return 2;
     }
     return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // A write over the file-size limit then fails with EFBIG and is reported, instead of
+    // killing the tool and leaving its temporary file behind.
+    std::signal(SIGXFSZ, SIG_IGN);
+    return veneertools::FinishOutput("veneer-skin", Run(argc, argv));
 }
 
 namespace veneerskin {

@@ -71,7 +71,7 @@ bool KeyOf(const std::string& text, ACCEL& a) {
 } // namespace
 
 bool ReadResources(const std::string& path, HINSTANCE module, ResourceIDs& ids,
-                   std::vector<std::string>& errors) {
+                   std::vector<std::string>& errors, std::vector<std::string>* pictures) {
     toml::table root;
     try {
         root = toml::parse_file(path);
@@ -119,6 +119,8 @@ bool ReadResources(const std::string& path, HINSTANCE module, ResourceIDs& ids,
                 std::string why;
                 const std::string file = v.as_string()->get();
                 Depth depth;
+                if (pictures)
+                    pictures->push_back((dir / file).string());
                 if (!LoadPicture((dir / file).string(), depth, dib, why)) {
                     error(v, field, file + ": " + why);
                     continue;

@@ -15,8 +15,9 @@ struct ResourceIDs {
 };
 
 // Reads the file into module (null: only checks it) and lists its IDs. False with every
-// mistake, each as FILE:LINE: field: text.
+// mistake, each as FILE:LINE: field: text. pictures, when given, receives the path of every
+// picture the file names.
 bool ReadResources(const std::string& path, HINSTANCE module, ResourceIDs& ids,
-                   std::vector<std::string>& errors);
+                   std::vector<std::string>& errors, std::vector<std::string>* pictures = nullptr);
 
 } // namespace veneerskin

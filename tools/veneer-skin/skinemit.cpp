@@ -6,8 +6,10 @@
 #include <set>
 #include <sstream>
 
+#include "controlkinds.h"
 #include "images.h"
 #include "skinsource.h"
+#include "sourcetext.h"
 #include "veneer/resfile/chunktags.h"
 #include "writefailure.h"
 
@@ -15,50 +17,6 @@ namespace fs = std::filesystem;
 
 namespace veneerskin {
 namespace {
-
-std::string Quote(std::string_view s) {
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += char(c);
-        } else if (c < 0x20 || c == 0x7F) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04X", c);
-            out += buf;
-        } else {
-            out += char(c);
-        }
-    }
-    return out + "\"";
-}
-
-// The fields come from packed records, so they are read bytewise.
-std::string List(const void* v, int n) {
-    std::string s = "[";
-    for (int i = 0; i < n; ++i) {
-        std::int32_t x;
-        std::memcpy(&x, static_cast<const BYTE*>(v) + 4 * i, 4);
-        s += (i ? ", " : "") + std::to_string(x);
-    }
-    return s + "]";
-}
-
-std::string Word(DWORD v, std::initializer_list<const char*> words) {
-    if (v < words.size())
-        return Quote(*(words.begin() + v));
-    return std::to_string(v);
-}
-
-std::string Hex(const BYTE* p, std::size_t n) {
-    std::string s;
-    char buf[4];
-    for (std::size_t i = 0; i < n; ++i) {
-        std::snprintf(buf, sizeof buf, "%02x", p[i]);
-        s += buf;
-    }
-    return Quote(s);
-}
 
 std::string Safe(const std::string& s) {
     std::string out;
@@ -119,79 +77,23 @@ public:
              << Word(d.dwAlignY, {"none", "top", "center", "bottom"}) << "]\n";
     }
 
-    void Control(const veneerskin::Control& c) {
+    void Control(const veneer::VmkControl& c) {
         out_ << "\n[[design.control]]\n";
-        const char* kind = KindName(c.kind);
-        const std::size_t fixed = VmkControlRecordLength(c.kind);
-        if (!kind || c.record.size() < fixed) {
+        const ControlKind* kind = FindControlKind(c.kind);
+        if (!kind || c.record.size() < kind->length) {
             out_ << "kind = " << c.kind << "\n";
             out_ << "id = " << c.id << "\n";
             out_ << "data = " << Hex(c.record.data(), c.record.size()) << "\n";
             return;
         }
-        out_ << "kind = " << Quote(kind) << "\n";
+        out_ << "kind = " << Quote(kind->keyword) << "\n";
         out_ << "id = " << c.id << "\n";
         out_ << "name = " << Quote(c.name) << "\n";
-        tagSPRITEDETAIL d;
-        std::memcpy(&d, c.record.data(), sizeof d);
-        Detail(d);
-        switch (c.kind) {
-        case VMK_KIND_BUTTON:
-        case VMK_KIND_CHECKBUTTON: {
-            tagBUTTONEDIT b;
-            std::memcpy(&b, c.record.data(), sizeof b);
-            out_ << "unused = " << int(b.bUnused) << "\n";
-            break;
-        }
-        case VMK_KIND_ANIMATION: {
-            tagANIMATIONEDIT a;
-            std::memcpy(&a, c.record.data(), sizeof a);
-            out_ << "frames = [" << a.nFirstFrame << ", " << a.nLastFrame << "]\n";
-            out_ << "start = " << a.nStartFrame << "\n";
-            out_ << "end = " << Word(a.dwEndMode, {"stop", "bounce", "repeat"}) << "\n";
-            out_ << "strip = " << Word(a.dwOrientation, {"horizontal", "vertical"}) << "\n";
-            break;
-        }
-        case VMK_KIND_TEXT: {
-            tagTEXTEDIT t;
-            std::memcpy(&t, c.record.data(), sizeof t);
-            out_ << "margins = " << List(t.rcMargins, 4) << "\n";
-            out_ << "font = " << t.wFontFaceID << "\n";
-            out_ << "size = " << t.nFontSize << "\n";
-            out_ << "weight = " << t.nFontWeight << "\n";
-            out_ << "text = " << t.dwTextID << "\n";
-            if (t.dwTextColor == 0xFFFFFFFF) {
-                out_ << "color = \"default\"\n";
-            } else if (t.dwTextColor >> 24) {
-                out_ << "color = " << t.dwTextColor << "\n";
-            } else {
-                char buf[16];
-                std::snprintf(buf, sizeof buf, "#%02X%02X%02X", t.dwTextColor & 0xFF,
-                              t.dwTextColor >> 8 & 0xFF, t.dwTextColor >> 16 & 0xFF);
-                out_ << "color = " << Quote(buf) << "\n";
-            }
-            break;
-        }
-        case VMK_KIND_SLIDERH:
-        case VMK_KIND_SLIDERV: {
-            tagSLIDEREDIT s;
-            std::memcpy(&s, c.record.data(), sizeof s);
-            out_ << "thumb = " << List(s.rcThumb, 4) << "\n";
-            out_ << "range = [" << s.nRangeMin << ", " << s.nRangeMax << "]\n";
-            out_ << "value = " << s.nPosition << "\n";
-            if (s.nMovableFirst == VMK_DEFAULT_BOUND && s.nMovableSecond == VMK_DEFAULT_BOUND)
-                out_ << "movable = \"default\"\n";
-            else
-                out_ << "movable = [" << s.nMovableFirst << ", " << s.nMovableSecond << "]\n";
-            out_ << "page = " << s.nPageSize << "\n";
-            out_ << "line = " << s.nLineSize << "\n";
-            break;
-        }
-        default:
-            break;
-        }
-        if (c.record.size() > fixed)
-            out_ << "trailing = " << Hex(c.record.data() + fixed, c.record.size() - fixed) << "\n";
+        Detail(c.Fixed<tagSPRITEDETAIL>());
+        kind->emit(out_, c.record.data());
+        if (c.record.size() > kind->length)
+            out_ << "trailing = "
+                 << Hex(c.record.data() + kind->length, c.record.size() - kind->length) << "\n";
     }
 
     void Region(const std::vector<tagRGNDETAIL>& steps) {
@@ -225,54 +127,8 @@ private:
     std::ostringstream out_;
 };
 
-} // namespace
-
-bool WriteSource(Skin& skin, const std::string& dirName, std::string& why) {
-    const fs::path dir(dirName);
-    std::error_code ec;
-    fs::create_directories(dir / "bitmaps", ec);
-    if (ec) {
-        why = (dir / "bitmaps").string() + ": cannot be made: " + WriteFailure(ec.value());
-        return false;
-    }
-    Emitter e(dir);
-    auto& out = e.Out();
-    const CVMKInfo& i = skin.info;
-    out << "# A skin's source form: compile it with `veneer-skin compile skin.toml -o FILE`.\n";
-    out << "[info]\n";
-    out << "version = [" << i.GetMajorVersion() << ", " << i.GetMinorVersion() << ", "
-        << i.GetBuildVersion() << "]\n";
-    out << "language = " << i.GetLanguageCode() << "\n";
-    out << "sublanguage = " << i.GetLanguageSubCode() << "\n";
-    out << "engine = " << Quote(i.GetEngineDesc()) << "\n";
-    out << "application = " << Quote(i.GetAppDesc()) << "\n";
-    out << "date = " << Quote(i.GetDateDesc()) << "\n";
-    out << "copyright = " << Quote(i.GetCopyrightDesc()) << "\n";
-    out << "designer = " << Quote(i.GetDesignerDesc()) << "\n";
-    out << "comment = " << Quote(i.GetCommentDesc()) << "\n";
-    if (!e.Bitmaps(skin.globals, "bitmap", "global-", why))
-        return false;
-    for (const auto& dp : skin.designs) {
-        Design& d = *dp;
-        out << "\n[[design]]\n";
-        out << "id = " << d.id << "\n";
-        out << "name = " << Quote(d.name) << "\n";
-        if (d.frame) {
-            out << "background = " << d.frame->background << "\n";
-            out << "background_list = " << Word(d.frame->local, {"global", "local"}) << "\n";
-            out << "tooltip = " << Word(d.frame->toolTip, {"none", "autohide", "stays"}) << "\n";
-        }
-        if (d.region)
-            e.Region(*d.region);
-        if (d.controls && d.controls->empty())
-            out << "control = []\n";
-        if (!e.Bitmaps(d.locals, "design.bitmap", "design" + std::to_string(d.id) + "-", why))
-            return false;
-        if (d.controls)
-            for (const Control& c : *d.controls)
-                e.Control(c);
-    }
-    const std::string text = out.str();
+// skin.toml, written whole or not at all.
+bool WriteToml(const fs::path& dir, const std::string& text, std::string& why) {
     const fs::path toml = dir / "skin.toml";
     try {
         veneer::CAtomicFile file;
@@ -288,6 +144,68 @@ bool WriteSource(Skin& skin, const std::string& dirName, std::string& why) {
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool WriteSource(Skin& skin, const std::string& dirName, std::string& why) {
+    const fs::path dir(dirName);
+    std::error_code ec;
+    fs::create_directories(dir / "bitmaps", ec);
+    if (ec) {
+        why = (dir / "bitmaps").string() + ": cannot be made: " + WriteFailure(ec.value());
+        return false;
+    }
+    Emitter e(dir);
+    auto& out = e.Out();
+    const CVMKInfo& i = skin.info;
+    out << "# A skin's source form: compile it with `veneer-skin compile skin.toml -o FILE`.\n";
+    // Only a file whose chunks differ from what compile writes by itself says which it has.
+    const bool emptyGlobals = skin.hasGlobalGroup && !skin.globals.GetCount();
+    if (!skin.hasInfo || emptyGlobals || !skin.hasDesignGroup) {
+        out << "[chunks]\n";
+        if (!skin.hasInfo)
+            out << "info = false\n";
+        else if (emptyGlobals)
+            out << "global_bitmaps = true\n";
+        if (skin.hasInfo && !skin.hasDesignGroup)
+            out << "design_group = false\n";
+        if (!skin.hasInfo)
+            return WriteToml(dir, out.str(), why);
+    }
+    out << "[info]\n";
+    out << "version = [" << i.GetMajorVersion() << ", " << i.GetMinorVersion() << ", "
+        << i.GetBuildVersion() << "]\n";
+    out << "language = " << i.GetLanguageCode() << "\n";
+    out << "sublanguage = " << i.GetLanguageSubCode() << "\n";
+    out << "engine = " << Quote(i.GetEngineDesc()) << "\n";
+    out << "application = " << Quote(i.GetAppDesc()) << "\n";
+    out << "date = " << Quote(i.GetDateDesc()) << "\n";
+    out << "copyright = " << Quote(i.GetCopyrightDesc()) << "\n";
+    out << "designer = " << Quote(i.GetDesignerDesc()) << "\n";
+    out << "comment = " << Quote(i.GetCommentDesc()) << "\n";
+    if (!e.Bitmaps(skin.globals, "bitmap", "global-", why))
+        return false;
+    for (const veneer::VmkDesign& d : skin.designs) {
+        out << "\n[[design]]\n";
+        out << "id = " << d.id << "\n";
+        out << "name = " << Quote(d.name) << "\n";
+        if (d.frame) {
+            out << "background = " << d.frame->background << "\n";
+            out << "background_list = " << Word(d.frame->local, {"global", "local"}) << "\n";
+            out << "tooltip = " << Word(d.frame->toolTip, {"none", "autohide", "stays"}) << "\n";
+        }
+        if (d.region)
+            e.Region(*d.region);
+        if (d.controls && d.controls->empty())
+            out << "control = []\n";
+        if (!e.Bitmaps(d.locals, "design.bitmap", "design" + std::to_string(d.id) + "-", why))
+            return false;
+        if (d.controls)
+            for (const veneer::VmkControl& c : *d.controls)
+                e.Control(c);
+    }
+    return WriteToml(dir, out.str(), why);
 }
 
 } // namespace veneerskin

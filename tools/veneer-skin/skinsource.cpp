@@ -6,9 +6,12 @@
 #include <toml++/toml.h>
 
 #include <filesystem>
+#include <optional>
 #include <set>
 
+#include "controlkinds.h"
 #include "images.h"
+#include "sourcefields.h"
 #include "veneer/resfile/chunktags.h"
 
 namespace fs = std::filesystem;
@@ -28,166 +31,6 @@ std::string FormatError(const SourceError& e) {
 }
 
 namespace {
-
-int LineOf(const toml::node& n) {
-    return static_cast<int>(n.source().begin.line);
-}
-
-// The fields of one table, read one by one; what is left unread at the end is unknown.
-class Fields {
-public:
-    Fields(const toml::table& t, std::string where, const std::string& file,
-           std::vector<SourceError>& errors)
-        : t_(t), where_(std::move(where)), file_(file), errors_(errors) {}
-
-    const toml::node* Get(const char* key) {
-        seen_.insert(key);
-        return t_.get(key);
-    }
-    bool Has(const char* key) const { return t_.contains(key); }
-
-    void Error(const char* field, const std::string& text, const toml::node* at = nullptr) {
-        errors_.push_back({file_, at ? LineOf(*at) : LineOf(t_), where_, field ? field : "", text});
-    }
-    void SetWhere(std::string w) { where_ = std::move(w); }
-    const std::string& Where() const { return where_; }
-
-    // An integer in [lo, hi]; def when absent, unless required.
-    template <class T>
-    T Int(const char* key, std::int64_t lo, std::int64_t hi, T def, bool required = false) {
-        const toml::node* n = Get(key);
-        if (!n) {
-            if (required)
-                Error(key, "is required");
-            return def;
-        }
-        return IntOf<T>(*n, key, lo, hi, def);
-    }
-    template <class T>
-    T IntOf(const toml::node& n, const char* key, std::int64_t lo, std::int64_t hi, T def) {
-        const auto v = n.value<std::int64_t>();
-        if (!n.is_integer() || !v) {
-            Error(key, "must be an integer", &n);
-            return def;
-        }
-        if (*v < lo || *v > hi) {
-            Error(key,
-                  std::to_string(*v) + " is out of range (" + std::to_string(lo) + " to " +
-                      std::to_string(hi) + ")",
-                  &n);
-            return def;
-        }
-        return static_cast<T>(*v);
-    }
-    std::string Text(const char* key, std::size_t limit, bool required = false) {
-        const toml::node* n = Get(key);
-        if (!n) {
-            if (required)
-                Error(key, "is required");
-            return {};
-        }
-        if (!n->is_string()) {
-            Error(key, "must be a string", n);
-            return {};
-        }
-        std::string s = n->as_string()->get();
-        if (s.size() > limit) {
-            Error(key,
-                  "is " + std::to_string(s.size()) + " bytes long; at most " +
-                      std::to_string(limit) + " fit",
-                  n);
-            s.resize(limit);
-        }
-        return s;
-    }
-    bool Bool(const char* key, bool def) {
-        const toml::node* n = Get(key);
-        if (!n)
-            return def;
-        if (!n->is_boolean()) {
-            Error(key, "must be true or false", n);
-            return def;
-        }
-        return n->as_boolean()->get();
-    }
-    // An array of count integers in [lo, hi].
-    bool Ints(const char* key, std::size_t count, std::int64_t lo, std::int64_t hi,
-              std::int64_t* out, bool required = false) {
-        const toml::node* n = Get(key);
-        if (!n) {
-            if (required)
-                Error(key, "is required");
-            return false;
-        }
-        return IntsOf(*n, key, count, lo, hi, out);
-    }
-    bool IntsOf(const toml::node& n, const char* key, std::size_t count, std::int64_t lo,
-                std::int64_t hi, std::int64_t* out) {
-        const toml::array* a = n.as_array();
-        if (!a || a->size() != count) {
-            Error(key, "must be an array of " + std::to_string(count) + " integers", &n);
-            return false;
-        }
-        for (std::size_t i = 0; i < count; ++i) {
-            const auto v = (*a)[i].value<std::int64_t>();
-            if (!(*a)[i].is_integer() || !v) {
-                Error(key, "must be an array of " + std::to_string(count) + " integers", &n);
-                return false;
-            }
-            if (*v < lo || *v > hi) {
-                Error(key,
-                      "value " + std::to_string(*v) + " is out of range (" + std::to_string(lo) +
-                          " to " + std::to_string(hi) + ")",
-                      &n);
-                return false;
-            }
-            out[i] = *v;
-        }
-        return true;
-    }
-    // A word from the list (its index), or an integer in [0, hi] for values beyond it.
-    template <class T>
-    T Word(const char* key, std::initializer_list<const char*> words, std::int64_t hi, T def) {
-        const toml::node* n = Get(key);
-        if (!n)
-            return def;
-        return WordOf<T>(*n, key, words, hi, def);
-    }
-    template <class T>
-    T WordOf(const toml::node& n, const char* key, std::initializer_list<const char*> words,
-             std::int64_t hi, T def) {
-        if (n.is_integer())
-            return IntOf<T>(n, key, 0, hi, def);
-        if (n.is_string()) {
-            const std::string s = n.as_string()->get();
-            T i = 0;
-            for (const char* w : words) {
-                if (s == w)
-                    return i;
-                ++i;
-            }
-        }
-        std::string list;
-        for (const char* w : words)
-            list += std::string(list.empty() ? "" : ", ") + "\"" + w + "\"";
-        Error(key, "must be one of " + list + (hi >= 0 ? " or an integer" : ""), &n);
-        return def;
-    }
-    void Unknown() {
-        for (auto&& [k, v] : t_)
-            if (!seen_.count(std::string(k.str())))
-                Error(std::string(k.str()).c_str(), "is not a field of this table", &v);
-    }
-
-private:
-    const toml::table& t_;
-    std::string where_;
-    const std::string& file_;
-    std::vector<SourceError>& errors_;
-    std::set<std::string, std::less<>> seen_;
-};
-
-constexpr std::int64_t kI32Min = INT32_MIN, kI32Max = INT32_MAX;
 
 void ReadInfo(Fields& f, CVMKInfo& info) {
     std::int64_t v[3] = {0, 0, 0};
@@ -211,6 +54,7 @@ struct Context {
     std::string file;
     fs::path dir;
     std::vector<SourceError>& errors;
+    std::vector<std::string>* pictures;
 };
 
 void ReadBitmaps(const toml::node* node, const std::string& owner, Context& cx,
@@ -250,13 +94,25 @@ void ReadBitmaps(const toml::node* node, const std::string& owner, Context& cx,
         } else if (depth.bits == 16) {
             depth.layout = DIBFMT_RGB555;
         }
+        // The colour a picture's transparent pixels take (a PNG's alpha below 128).
+        std::optional<std::uint32_t> key;
+        if (const toml::node* k = f.Get("key")) {
+            const std::string text = k->is_string() ? k->as_string()->get() : "";
+            if (text.size() == 7 && text[0] == '#' &&
+                text.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos)
+                key = static_cast<std::uint32_t>(std::stoul(text.substr(1), nullptr, 16));
+            else
+                f.Error("key", "must be a colour \"#RRGGBB\"", k);
+        }
         f.Unknown();
         if (file.empty())
             continue;
         auto* n = new CDibEditNode;
         std::string why;
         const fs::path path = cx.dir / file;
-        if (!LoadPicture(path.string(), depth, *n, why)) {
+        if (cx.pictures)
+            cx.pictures->push_back(path.string());
+        if (!LoadPicture(path.string(), depth, *n, why, key ? &*key : nullptr)) {
             f.Error("file", file + ": " + why, f.Get("file"));
             delete n;
             continue;
@@ -353,12 +209,6 @@ std::vector<BYTE> FromHex(Fields& f, const char* key) {
     return out;
 }
 
-template <class R>
-void Put(std::vector<BYTE>& record, const R& r) {
-    record.resize(sizeof r);
-    std::memcpy(record.data(), &r, sizeof r);
-}
-
 void ReadDetail(Fields& f, tagSPRITEDETAIL& d) {
     d.wBitmapID = f.Int<WORD>("bitmap", 0, 0xFFFF, 0, true);
     d.bLocalList = BYTE(f.Word<int>("list", {"global", "local"}, 255, 1));
@@ -401,130 +251,51 @@ void ReadDetail(Fields& f, tagSPRITEDETAIL& d) {
     }
 }
 
-bool ReadControl(Fields& f, Control& c) {
+bool ReadControl(Fields& f, veneer::VmkControl& c) {
     const toml::node* kindNode = f.Get("kind");
     if (!kindNode) {
         f.Error("kind", "is required");
         return false;
     }
+    const ControlKind* kind = nullptr;
     if (kindNode->is_integer()) {
         c.kind = f.IntOf<DWORD>(*kindNode, "kind", 0, 0xFFFFFFFF, 0);
+        kind = FindControlKind(c.kind);
     } else {
-        static constexpr DWORD kinds[] = {VMK_KIND_SPRITE,    VMK_KIND_BUTTON, VMK_KIND_CHECKBUTTON,
-                                          VMK_KIND_ANIMATION, VMK_KIND_TEXT,   VMK_KIND_SLIDERH,
-                                          VMK_KIND_SLIDERV};
-        const int k = f.WordOf<int>(
-            *kindNode, "kind",
-            {"sprite", "button", "checkbutton", "animation", "text", "hslider", "vslider"}, -1, -1);
-        if (k < 0)
+        const std::string word = kindNode->is_string() ? kindNode->as_string()->get() : "";
+        kind = FindControlKind(word);
+        if (!kind) {
+            std::string list;
+            for (const ControlKind& k : ControlKinds())
+                list += std::string(list.empty() ? "" : ", ") + "\"" + k.keyword + "\"";
+            f.Error("kind", "must be one of " + list, kindNode);
             return false;
-        c.kind = kinds[k];
+        }
+        c.kind = kind->code;
     }
     c.id = f.Int<WORD>("id", 0, 0xFFFF, 0, true);
     c.name = f.Text("name", 255);
     f.SetWhere(f.Where() + " " + std::to_string(c.id) +
                (c.name.empty() ? "" : " \"" + c.name + "\""));
-    if (!VmkControlRecordLength(c.kind)) {
+    if (!kind) {
         c.record = FromHex(f, "data");
         if (!c.name.empty())
             f.Error("name", "a control of an unknown kind keeps its name inside 'data'");
         f.Unknown();
         return true;
     }
-    std::int64_t v[4] = {0, 0, 0, 0};
-    switch (c.kind) {
-    case VMK_KIND_SPRITE: {
-        tagSPRITEDETAIL d{};
-        ReadDetail(f, d);
-        Put(c.record, d);
-        break;
-    }
-    case VMK_KIND_BUTTON:
-    case VMK_KIND_CHECKBUTTON: {
-        tagBUTTONEDIT b{};
-        ReadDetail(f, b.detail);
-        b.bUnused = f.Int<BYTE>("unused", 0, 255, 0);
-        Put(c.record, b);
-        break;
-    }
-    case VMK_KIND_ANIMATION: {
-        tagANIMATIONEDIT a{};
-        ReadDetail(f, a.detail);
-        if (f.Ints("frames", 2, kI32Min, kI32Max, v, true)) {
-            a.nFirstFrame = std::int32_t(v[0]);
-            a.nLastFrame = std::int32_t(v[1]);
-        }
-        a.nStartFrame = f.Int<std::int32_t>("start", kI32Min, kI32Max, a.nFirstFrame);
-        a.dwEndMode = f.Word<DWORD>("end", {"stop", "bounce", "repeat"}, 0xFFFFFFFF, 0);
-        a.dwOrientation = f.Word<DWORD>("strip", {"horizontal", "vertical"}, 0xFFFFFFFF, 0);
-        Put(c.record, a);
-        break;
-    }
-    case VMK_KIND_TEXT: {
-        tagTEXTEDIT t{};
-        ReadDetail(f, t.detail);
-        if (f.Ints("margins", 4, kI32Min, kI32Max, v))
-            for (int i = 0; i < 4; ++i)
-                t.rcMargins[i] = std::int32_t(v[i]);
-        t.wFontFaceID = f.Int<WORD>("font", 0, 0xFFFF, 0);
-        t.nFontSize = f.Int<std::int32_t>("size", kI32Min, kI32Max, 0);
-        t.nFontWeight = f.Int<std::int32_t>("weight", kI32Min, kI32Max, 0);
-        t.dwTextID = f.Int<DWORD>("text", 0, 0xFFFFFFFF, 0);
-        t.dwTextColor = 0xFFFFFFFF;
-        if (const toml::node* col = f.Get("color")) {
-            const std::string s = col->is_string() ? col->as_string()->get() : "";
-            if (col->is_integer()) {
-                t.dwTextColor = f.IntOf<DWORD>(*col, "color", 0, 0xFFFFFFFF, 0xFFFFFFFF);
-            } else if (s == "default") {
-            } else if (s.size() == 7 && s[0] == '#' &&
-                       s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos) {
-                const DWORD rgb = DWORD(std::stoul(s.substr(1), nullptr, 16));
-                t.dwTextColor = (rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16;
-            } else {
-                f.Error("color", "must be \"#RRGGBB\" or \"default\"", col);
-            }
-        }
-        Put(c.record, t);
-        break;
-    }
-    default: {
-        tagSLIDEREDIT s{};
-        ReadDetail(f, s.detail);
-        if (f.Ints("thumb", 4, kI32Min, kI32Max, v, true))
-            for (int i = 0; i < 4; ++i)
-                s.rcThumb[i] = std::int32_t(v[i]);
-        s.nRangeMin = 0;
-        s.nRangeMax = 100;
-        if (f.Ints("range", 2, kI32Min, kI32Max, v)) {
-            s.nRangeMin = std::int32_t(v[0]);
-            s.nRangeMax = std::int32_t(v[1]);
-        }
-        s.nPosition = f.Int<std::int32_t>("value", kI32Min, kI32Max, s.nRangeMin);
-        s.nMovableFirst = s.nMovableSecond = VMK_DEFAULT_BOUND;
-        if (const toml::node* m = f.Get("movable")) {
-            if (m->is_string() && m->as_string()->get() == "default") {
-            } else if (!m->is_array()) {
-                f.Error("movable", "must be [first, second] or \"default\"", m);
-            } else if (f.IntsOf(*m, "movable", 2, kI32Min, kI32Max, v)) {
-                s.nMovableFirst = std::int32_t(v[0]);
-                s.nMovableSecond = std::int32_t(v[1]);
-            }
-        }
-        s.nPageSize = f.Int<std::int32_t>("page", kI32Min, kI32Max, 10);
-        s.nLineSize = f.Int<std::int32_t>("line", kI32Min, kI32Max, 1);
-        Put(c.record, s);
-        break;
-    }
-    }
+    tagSPRITEDETAIL detail{};
+    ReadDetail(f, detail);
+    c.record = kind->read(f);
+    std::memcpy(c.record.data(), &detail, sizeof detail);
     const std::vector<BYTE> extra = FromHex(f, "trailing");
     c.record.insert(c.record.end(), extra.begin(), extra.end());
     f.Unknown();
     return true;
 }
 
-void ReadDesign(const toml::table& t, Context& cx, Design& d) {
+void ReadDesign(const toml::table& t, Context& cx, veneer::VmkDesign& d) {
     Fields f(t, "design", cx.file, cx.errors);
-    d.line = LineOf(t);
     d.id = f.Int<WORD>("id", 0, 0xFFFF, 0, true);
     d.name = f.Text("name", 255);
     const std::string where =
@@ -532,7 +303,7 @@ void ReadDesign(const toml::table& t, Context& cx, Design& d) {
     f.SetWhere(where);
     ReadBitmaps(f.Get("bitmap"), where + ", ", cx, d.locals);
     if (f.Has("background")) {
-        FrameChunk fr;
+        veneer::VmkFrameRecord fr;
         fr.background = f.Int<WORD>("background", 0, 0xFFFF, 0);
         fr.local = BYTE(f.Word<int>("background_list", {"global", "local"}, 255, 1));
         fr.toolTip = f.Word<DWORD>("tooltip", {"none", "autohide", "stays"}, 0xFFFFFFFF, 0);
@@ -559,8 +330,7 @@ void ReadDesign(const toml::table& t, Context& cx, Design& d) {
                     continue;
                 }
                 Fields cf(*ct, where + ", control", cx.file, cx.errors);
-                Control c;
-                c.line = LineOf(item);
+                veneer::VmkControl c;
                 if (ReadControl(cf, c))
                     d.controls->push_back(std::move(c));
             }
@@ -571,7 +341,8 @@ void ReadDesign(const toml::table& t, Context& cx, Design& d) {
 
 } // namespace
 
-bool ReadSource(const std::string& path, Skin& skin, std::vector<SourceError>& errors) {
+bool ReadSource(const std::string& path, Skin& skin, std::vector<SourceError>& errors,
+                std::vector<std::string>* pictures) {
     toml::table root;
     try {
         root = toml::parse_file(path);
@@ -580,8 +351,16 @@ bool ReadSource(const std::string& path, Skin& skin, std::vector<SourceError>& e
             {path, static_cast<int>(e.source().begin.line), "", "", std::string(e.description())});
         return false;
     }
-    Context cx{path, fs::path(path).parent_path(), errors};
+    Context cx{path, fs::path(path).parent_path(), errors, pictures};
     Fields top(root, "", path, errors);
+    // Which chunks the file has where it is not what the compiler writes by itself: checked
+    // against the rest of the source once that is read.
+    const toml::table* chunks = nullptr;
+    if (const toml::node* c = top.Get("chunks")) {
+        chunks = c->as_table();
+        if (!chunks)
+            top.Error("chunks", "must be a table ([chunks])", c);
+    }
     if (const toml::node* info = top.Get("info")) {
         if (const toml::table* t = info->as_table()) {
             Fields f(*t, "info", path, errors);
@@ -598,14 +377,31 @@ bool ReadSource(const std::string& path, Skin& skin, std::vector<SourceError>& e
         } else {
             for (const toml::node& item : *a) {
                 if (const toml::table* t = item.as_table()) {
-                    auto d = std::make_unique<Design>();
-                    ReadDesign(*t, cx, *d);
-                    skin.designs.push_back(std::move(d));
+                    ReadDesign(*t, cx, skin.designs.emplace_back());
                 } else {
                     top.Error("design", "each design must be a table", &item);
                 }
             }
         }
+    }
+    if (chunks) {
+        Fields f(*chunks, "chunks", path, errors);
+        skin.hasInfo = f.Bool("info", true);
+        skin.hasGlobalGroup = f.Bool("global_bitmaps", skin.globals.GetCount() > 0);
+        skin.hasDesignGroup = f.Bool("design_group", skin.hasInfo);
+        if (!skin.hasInfo &&
+            (root.contains("info") || root.contains("bitmap") || root.contains("design") ||
+             skin.hasGlobalGroup || skin.hasDesignGroup))
+            f.Error("info",
+                    "a file without its info chunk ends after its header: it has no [info], "
+                    "bitmaps, designs or groups",
+                    f.Get("info"));
+        else if (!skin.hasGlobalGroup && skin.globals.GetCount())
+            f.Error("global_bitmaps", "is false, yet the source has global bitmaps",
+                    f.Get("global_bitmaps"));
+        else if (!skin.hasDesignGroup && !skin.designs.empty())
+            f.Error("design_group", "is false, yet the source has designs", f.Get("design_group"));
+        f.Unknown();
     }
     top.Unknown();
     return errors.empty();

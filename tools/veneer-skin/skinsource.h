@@ -20,7 +20,9 @@ struct SourceError {
 std::string FormatError(const SourceError& e);
 
 // Reads the source and the pictures it names into skin. False with every mistake found.
-bool ReadSource(const std::string& path, Skin& skin, std::vector<SourceError>& errors);
+// pictures, when given, receives the path of every picture the source names, as opened.
+bool ReadSource(const std::string& path, Skin& skin, std::vector<SourceError>& errors,
+                std::vector<std::string>* pictures = nullptr);
 
 // Writes the skin's source form into dir: skin.toml and one BMP file per bitmap, each
 // holding the stored image exactly. False with why when a file cannot be written.

@@ -185,7 +185,8 @@ DWORD CDib::Create(int width, int height, int bitCount, DWORD color, DWORD forma
     h.biCompression = is565 ? BI_BITFIELDS : BI_RGB;
     auto* table = reinterpret_cast<RGBQUAD*>(info.get() + sizeof(BITMAPINFOHEADER));
     if (is565) {
-        std::memcpy(table, veneer::pixels::kMasks565, sizeof veneer::pixels::kMasks565);
+        std::memcpy(table, veneer::bitmap::pixels::kMasks565,
+                    sizeof veneer::bitmap::pixels::kMasks565);
     }
     switch (entries) {
     case 2:

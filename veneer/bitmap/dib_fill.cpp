@@ -86,6 +86,7 @@ void CDib::FillRGB16Bits(BYTE* bits, int width, int height, DWORD color, DWORD f
     }
     // Here only the exact 5-5-5 code selects 5-5-5.
     BYTE pixel[2];
-    veneer::pixels::Store16(pixel, veneer::pixels::Pack16(color, format != DIBFMT_RGB555));
+    veneer::bitmap::pixels::Store16(pixel,
+                                    veneer::bitmap::pixels::Pack16(color, format != DIBFMT_RGB555));
     FillRows(bits, width, height, pixel);
 }

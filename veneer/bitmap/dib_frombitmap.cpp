@@ -76,8 +76,8 @@ DWORD CDib::CreateDIBFromBitmap(HBITMAP bitmap, HPALETTE palette, DWORD format) 
     std::memset(info.get(), 0, infoSize);
     std::memcpy(info.get(), &header, sizeof header);
     if (masks)
-        std::memcpy(info.get() + sizeof header, veneer::pixels::kMasks565,
-                    sizeof veneer::pixels::kMasks565);
+        std::memcpy(info.get() + sizeof header, veneer::bitmap::pixels::kMasks565,
+                    sizeof veneer::bitmap::pixels::kMasks565);
     auto* bmi = reinterpret_cast<BITMAPINFO*>(info.get());
     GetDIBits(screen.get(), bitmap, 0, static_cast<UINT>(bm.bmHeight), nullptr, bmi,
               DIB_RGB_COLORS);

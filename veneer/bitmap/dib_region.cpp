@@ -15,14 +15,14 @@
 #include "veneer/bitmap/dib.h"
 #include "veneer/bitmap/internal/key_region.h"
 #include "veneer/bitmap/internal/pixels.h"
-#include "veneer/platform/gdi/internal/regionops.h"
 #include "veneer/platform/gdi/region.h"
+#include "veneer/platform/internal/gdi_regions.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
 
-namespace veneer::keyregion {
+namespace veneer::bitmap::keyregion {
 
 namespace {
 
@@ -161,8 +161,6 @@ void Mask24Sse2(const BYTE* row, std::size_t pixels, std::uint32_t key, std::uin
     });
 }
 
-#define VENEER_AVX2 __attribute__((target("avx2")))
-
 VENEER_AVX2 inline __m256i Load256(const BYTE* p) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
 }
@@ -231,8 +229,6 @@ VENEER_AVX2 void Mask24Avx2(const BYTE* row, std::size_t pixels, std::uint32_t k
         MaskPlain<3>(row + w * 192, pixels - w * 64, key, mask + w);
 }
 
-#undef VENEER_AVX2
-
 #endif // __x86_64__
 
 constexpr Kernels kPlain = {.bpp1 = MaskPlain<1>, .bpp2 = MaskPlain<2>, .bpp3 = MaskPlain<3>};
@@ -270,7 +266,7 @@ void AddRuns(const std::uint64_t* bits, std::size_t words, LONG width,
 
 } // namespace
 
-constexpr simd::Table<Kernels> kKernels{kPlain, kSse2, kAvx2};
+constexpr base::simd::Table<Kernels> kKernels{kPlain, kSse2, kAvx2};
 
 DWORD BuildPlain(const CDib& dib, HRGN* region, const Key& key, int invert) {
     const int width = dib.GetWidth(), height = dib.GetHeight();
@@ -358,7 +354,7 @@ DWORD BuildFast(const CDib& dib, HRGN* region, const Key& key, int invert, const
         }
         if (!anyKey)
             return DIBERR_REGIONFAILED;
-        HRGN result = MakeRegion(std::move(shape));
+        HRGN result = gdi::MakeRegion(std::move(shape));
         if (!result)
             return DIBERR_NOMEMORY;
         *region = result;
@@ -368,12 +364,12 @@ DWORD BuildFast(const CDib& dib, HRGN* region, const Key& key, int invert, const
     }
 }
 
-} // namespace veneer::keyregion
+} // namespace veneer::bitmap::keyregion
 
 namespace {
 
-DWORD Build(const CDib& dib, HRGN* region, const veneer::keyregion::Key& key, int invert) {
-    using namespace veneer::keyregion;
+DWORD Build(const CDib& dib, HRGN* region, const veneer::bitmap::keyregion::Key& key, int invert) {
+    using namespace veneer::bitmap::keyregion;
     return BuildFast(dib, region, key, invert, kKernels.Active());
 }
 
@@ -413,7 +409,7 @@ DWORD CDib::CreateRegionFrom16BitScanLine(HRGN* region, DWORD color, DWORD forma
         return DIBERR_EMPTY;
     if (!region)
         return DIBERR_REGIONFAILED;
-    const WORD key = veneer::pixels::Pack16(color, veneer::pixels::Is565(format));
+    const WORD key = veneer::bitmap::pixels::Pack16(color, veneer::bitmap::pixels::Is565(format));
     return Build(*this, region, {2, key, true}, invert);
 }
 

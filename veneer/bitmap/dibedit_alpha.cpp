@@ -6,7 +6,7 @@
 #include "veneer/bitmap/dibedit.h"
 #include "veneer/bitmap/internal/dibedit_blendcheck.h"
 
-using veneer::blendcheck::SameSize;
+using veneer::bitmap::blendcheck::SameSize;
 
 namespace {
 

@@ -14,7 +14,7 @@ DWORD CDibEdit::AlphaBlend32(CDibEdit& source, CRect& destRows, CRect& sourceRow
     // An empty or inverted area blends nothing.
     const size_t width = destRows.Width() > 0 ? static_cast<size_t>(destRows.Width()) : 0;
     // No plain twin: every caller gets the fastest level, which gives the plain bytes.
-    const auto row = veneer::alpha32::kKernels.Active().row.fn;
+    const auto row = veneer::bitmap::alpha32::kKernels.Active().row.fn;
     for (int y = 0; y < destRows.Height(); ++y) {
         BYTE* d = m_pBits + static_cast<size_t>(destRows.top + y) * dstStride +
                   static_cast<size_t>(destRows.left) * 3;

@@ -9,7 +9,7 @@
 #include "veneer/bitmap/internal/simd_sse2.h"
 #endif
 
-namespace veneer::alpha32 {
+namespace veneer::bitmap::alpha32 {
 
 namespace {
 
@@ -39,8 +39,6 @@ void RowSse2(BYTE* dest, const BYTE* source, std::size_t pixels) {
     }
     PlainRow(dest, source, pixels - i);
 }
-
-#define VENEER_AVX2 __attribute__((target("avx2")))
 
 // OverLanes on four pixels, the sign applied by vpsignw (a zero difference gives a zero
 // quotient, so its sign does not matter).
@@ -84,8 +82,6 @@ VENEER_AVX2 void RowAvx2(BYTE* dest, const BYTE* source, std::size_t pixels) {
     RowSse2(dest, source, pixels - i);
 }
 
-#undef VENEER_AVX2
-
 #endif // __x86_64__
 
 constexpr Kernels kPlain = {.row = PlainRow};
@@ -98,6 +94,6 @@ constexpr Kernels kSse2 = {}, kAvx2 = {};
 
 } // namespace
 
-constexpr simd::Table<Kernels> kKernels{kPlain, kSse2, kAvx2};
+constexpr base::simd::Table<Kernels> kKernels{kPlain, kSse2, kAvx2};
 
-} // namespace veneer::alpha32
+} // namespace veneer::bitmap::alpha32

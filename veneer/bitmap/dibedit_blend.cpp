@@ -5,9 +5,9 @@
 #include "veneer/bitmap/internal/dibedit_blendcheck.h"
 #include "veneer/bitmap/internal/pixels.h"
 
-using veneer::blendcheck::Partner;
-using veneer::blendcheck::SameSize;
-namespace px = veneer::pixels;
+using veneer::bitmap::blendcheck::Partner;
+using veneer::bitmap::blendcheck::SameSize;
+namespace px = veneer::bitmap::pixels;
 
 namespace {
 

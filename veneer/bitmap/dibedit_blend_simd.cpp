@@ -7,7 +7,7 @@
 
 #include "veneer/bitmap/dibedit.h"
 #include "veneer/bitmap/internal/dibedit_blendcheck.h"
-#include "veneer/bitmap/internal/simd_dispatch.h"
+#include "veneer/platform/base/internal/simd_dispatch.h"
 
 #if defined(__x86_64__)
 #include <emmintrin.h>
@@ -15,7 +15,7 @@
 #include "veneer/bitmap/internal/simd_sse2.h"
 #endif
 
-using veneer::blendcheck::Partner;
+using veneer::bitmap::blendcheck::Partner;
 
 namespace {
 
@@ -23,7 +23,7 @@ namespace {
 using Mix = void(BYTE* out, const BYTE* a, const BYTE* b, size_t size, unsigned alpha);
 
 struct Kernels {
-    veneer::simd::Kernel<Mix> mix = {};
+    veneer::base::simd::Kernel<Mix> mix = {};
     static constexpr auto kEntries = std::tuple{&Kernels::mix};
 };
 
@@ -41,8 +41,8 @@ void MixDownSse2(BYTE* out, const BYTE* a, const BYTE* b, size_t size, unsigned 
     size_t i = 0;
     // Sixteen bytes per step; loads of a step come before its store, so out may be a or b.
     for (; i + 16 <= size; i += 16) {
-        const __m128i va = veneer::sse2::Load(a + i);
-        const __m128i vb = veneer::sse2::Load(b + i);
+        const __m128i va = veneer::bitmap::sse2::Load(a + i);
+        const __m128i vb = veneer::bitmap::sse2::Load(b + i);
         const __m128i lo =
             _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(va, zero), wa),
                                          _mm_mullo_epi16(_mm_unpacklo_epi8(vb, zero), wb)),
@@ -51,7 +51,7 @@ void MixDownSse2(BYTE* out, const BYTE* a, const BYTE* b, size_t size, unsigned 
             _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(va, zero), wa),
                                          _mm_mullo_epi16(_mm_unpackhi_epi8(vb, zero), wb)),
                            8);
-        veneer::sse2::Store(out + i, _mm_packus_epi16(lo, hi));
+        veneer::bitmap::sse2::Store(out + i, _mm_packus_epi16(lo, hi));
     }
     // The rest by the same formula, so the rounding never depends on where a byte falls.
     MixDown(out + i, a + i, b + i, size - i, alpha);
@@ -66,7 +66,7 @@ constexpr Kernels kSse2 = {};
 #endif
 constexpr Kernels kAvx2 = {};
 
-constexpr veneer::simd::Table<Kernels> kKernels{kPlain, kSse2, kAvx2};
+constexpr veneer::base::simd::Table<Kernels> kKernels{kPlain, kSse2, kAvx2};
 
 } // namespace
 

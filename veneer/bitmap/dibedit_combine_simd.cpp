@@ -13,7 +13,7 @@
 #include "veneer/bitmap/internal/simd_sse2.h"
 #endif
 
-namespace veneer::combine {
+namespace veneer::bitmap::combine {
 
 namespace {
 
@@ -109,8 +109,6 @@ struct Sse2Keyed24 {
     }
 };
 
-#define VENEER_AVX2 __attribute__((target("avx2")))
-
 template <int Bpp>
 struct Avx2Keyed {
     static_assert(Bpp == 1 || Bpp == 2);
@@ -153,46 +151,72 @@ __attribute__((target("avx2"))) inline __m256i At(const BYTE* p, int v) {
 __attribute__((target("avx2"))) inline void Put(BYTE* p, int v, __m256i x) {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(p) + v, x);
 }
-// Byte j of the 64-byte run lo:hi shifted by N bytes toward lo: byte j + N of the run.
-template <int N>
-__attribute__((target("avx2"))) inline __m256i Next(__m256i lo, __m256i hi) {
-    return _mm256_alignr_epi8(_mm256_permute2x128_si256(lo, hi, 0x21), lo, N);
-}
-// Byte j of cur shifted by N bytes the other way: byte j - N of the run prev:cur.
-template <int N>
-__attribute__((target("avx2"))) inline __m256i Prev(__m256i prev, __m256i cur) {
-    return _mm256_alignr_epi8(cur, _mm256_permute2x128_si256(prev, cur, 0x21), 16 - N);
+
+// One block of 32 pixels (96 bytes, three vectors). The bytes are compared with the key laid
+// out in each vector's phase and the matches leave the vectors as one bit a byte, two words of
+// 48 bits (bytes 0-47 and 48-95, each starting on a pixel) side by side in one register, where
+// "this byte and the two after it matched" is two shifts and two ANDs for all 32 pixels: no
+// byte crosses a vector's 128-bit halves, which is what the byte-wise way of finding whole
+// pixels spends its time on. Each vector then takes, for every byte, the bit at its pixel's
+// first byte back as a byte (one in-lane shuffle, a bit test and a compare) and blends. No
+// branch depends on the pixels: sprites mix key and picture too finely for one to be predicted.
+struct Phases24 {
+    __m256i key[3];
+    __m256i pick[3], bit[3]; // from kExpansion24, held beside the key so they stay in registers
+};
+
+// For byte j of the block's vector v, f is the first byte of its pixel: the mask byte holding
+// f's bit (f / 8 in the first word, 8 + (f - 48) / 8 in the second) and that bit.
+struct Expansion24 {
+    alignas(32) BYTE pick[3][32];
+    alignas(32) BYTE bit[3][32];
+};
+
+constexpr Expansion24 MakeExpansion24() {
+    Expansion24 e{};
+    for (int v = 0; v < 3; ++v)
+        for (int j = 0; j < 32; ++j) {
+            const int g = 32 * v + j, f = g - g % 3;
+            e.pick[v][j] = static_cast<BYTE>(f < 48 ? f / 8 : 8 + (f - 48) / 8);
+            e.bit[v][j] = static_cast<BYTE>(1 << (f % 8));
+        }
+    return e;
 }
 
-// One block of 32 pixels (96 bytes, three vectors). Bytes are compared with the key laid out
-// in each vector's phase (key); a pixel is key-coloured when its three bytes all match. The
-// match of bytes j, j+1, j+2 is collected at each pixel's first byte (first marks them) and
-// then spread over the pixel's other two bytes. No branch depends on the pixels: sprites mix
-// key and picture too finely for one to be predicted.
-struct Phases24 {
-    __m256i key[3], first[3];
-};
+constexpr Expansion24 kExpansion24 = MakeExpansion24();
+
+__attribute__((target("avx2"))) inline __m256i Table(const BYTE (&t)[32]) {
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(t));
+}
+
+__attribute__((target("avx2"))) inline __m256i Matched(__m256i bits, const Phases24& ph, int v) {
+    // The bit is set where nothing is left of it once the picked byte is taken away.
+    return _mm256_cmpeq_epi8(_mm256_andnot_si256(_mm256_shuffle_epi8(bits, ph.pick[v]), ph.bit[v]),
+                             _mm256_setzero_si256());
+}
+
+// Bit j set where byte j of v equals byte j of key.
+__attribute__((target("avx2"))) inline std::uint64_t Matches(__m256i v, __m256i key) {
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, key)));
+}
 
 __attribute__((target("avx2"))) inline void Block24(BYTE* o, const BYTE* u, const BYTE* s,
                                                     const Phases24& ph) {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i s0 = At(s, 0), s1 = At(s, 1), s2 = At(s, 2);
-    const __m256i e0 = _mm256_cmpeq_epi8(s0, ph.key[0]);
-    const __m256i e1 = _mm256_cmpeq_epi8(s1, ph.key[1]);
-    const __m256i e2 = _mm256_cmpeq_epi8(s2, ph.key[2]);
-    // Bytes past the block are never a pixel's first byte, so zero stands in for them.
-    const __m256i a0 = _mm256_and_si256(_mm256_and_si256(e0, ph.first[0]),
-                                        _mm256_and_si256(Next<1>(e0, e1), Next<2>(e0, e1)));
-    const __m256i a1 = _mm256_and_si256(_mm256_and_si256(e1, ph.first[1]),
-                                        _mm256_and_si256(Next<1>(e1, e2), Next<2>(e1, e2)));
-    const __m256i a2 = _mm256_and_si256(_mm256_and_si256(e2, ph.first[2]),
-                                        _mm256_and_si256(Next<1>(e2, zero), Next<2>(e2, zero)));
-    const __m256i m0 = _mm256_or_si256(a0, _mm256_or_si256(Prev<1>(zero, a0), Prev<2>(zero, a0)));
-    const __m256i m1 = _mm256_or_si256(a1, _mm256_or_si256(Prev<1>(a0, a1), Prev<2>(a0, a1)));
-    const __m256i m2 = _mm256_or_si256(a2, _mm256_or_si256(Prev<1>(a1, a2), Prev<2>(a1, a2)));
-    Put(o, 0, _mm256_blendv_epi8(s0, At(u, 0), m0));
-    Put(o, 1, _mm256_blendv_epi8(s1, At(u, 1), m1));
-    Put(o, 2, _mm256_blendv_epi8(s2, At(u, 2), m2));
+    __m256i s0 = At(s, 0), s1 = At(s, 1), s2 = At(s, 2);
+    // In registers, or the compiler reads the sprite again for the blend.
+    asm("" : "+x"(s0), "+x"(s1), "+x"(s2));
+    const std::uint64_t m0 = Matches(s0, ph.key[0]), m1 = Matches(s1, ph.key[1]),
+                        m2 = Matches(s2, ph.key[2]);
+    const __m128i halves =
+        _mm_insert_epi64(_mm_cvtsi64_si128(static_cast<long long>(m0 | m1 << 32)),
+                         static_cast<long long>(m1 >> 16 | m2 << 16), 1);
+    // Set at a pixel's first byte when its three bytes matched (elsewhere not looked at).
+    const __m128i whole =
+        _mm_and_si128(_mm_and_si128(halves, _mm_srli_epi64(halves, 1)), _mm_srli_epi64(halves, 2));
+    const __m256i both = _mm256_broadcastsi128_si256(whole);
+    Put(o, 0, _mm256_blendv_epi8(s0, At(u, 0), Matched(both, ph, 0)));
+    Put(o, 1, _mm256_blendv_epi8(s1, At(u, 1), Matched(both, ph, 1)));
+    Put(o, 2, _mm256_blendv_epi8(s2, At(u, 2), Matched(both, ph, 2)));
 }
 
 // Thirty-two 24-bit pixels per step, as Block24 describes.
@@ -201,13 +225,17 @@ struct Avx2Keyed24 {
     Sse2Keyed24 sse2;
     VENEER_AVX2 explicit Avx2Keyed24(std::uint32_t key) : sse2(key) {
         // The key's three bytes in the phase of each of the block's vectors: phase index 0, 1,
-        // 2 picks the key's blue, green or red byte; index 0 also marks a pixel's first byte.
+        // 2 picks the key's blue, green or red byte.
         const __m256i k = _mm256_set1_epi32(static_cast<int>(key));
-        const __m256i zero = _mm256_setzero_si256();
-        const __m256i phase[3] = {KeyPhase<0>(), KeyPhase<32>(), KeyPhase<64>()};
+        ph.key[0] = _mm256_shuffle_epi8(k, KeyPhase<0>());
+        ph.key[1] = _mm256_shuffle_epi8(k, KeyPhase<32>());
+        ph.key[2] = _mm256_shuffle_epi8(k, KeyPhase<64>());
+        // Hidden from the compiler, which would otherwise read the known tables from memory at
+        // every use: the loads the rows need are the composition's bottleneck.
         for (int v = 0; v < 3; ++v) {
-            ph.key[v] = _mm256_shuffle_epi8(k, phase[v]);
-            ph.first[v] = _mm256_cmpeq_epi8(phase[v], zero);
+            ph.pick[v] = Table(kExpansion24.pick[v]);
+            ph.bit[v] = Table(kExpansion24.bit[v]);
+            asm("" : "+x"(ph.pick[v]), "+x"(ph.bit[v]));
         }
     }
 
@@ -243,8 +271,6 @@ VENEER_AVX2 void AreaOfAvx2(const Rows& a, Key key) {
         k.Row(out, under, src, a.pixels);
 }
 
-#undef VENEER_AVX2
-
 #endif // __x86_64__
 
 constexpr Kernels kPlain = {.bpp1 = PlainArea<1>, .bpp2 = PlainArea<2>, .bpp3 = PlainArea<3>};
@@ -261,6 +287,6 @@ constexpr Kernels kSse2 = {}, kAvx2 = {};
 
 } // namespace
 
-constexpr simd::Table<Kernels> kKernels{kPlain, kSse2, kAvx2};
+constexpr base::simd::Table<Kernels> kKernels{kPlain, kSse2, kAvx2};
 
-} // namespace veneer::combine
+} // namespace veneer::bitmap::combine

@@ -8,9 +8,9 @@
 
 namespace {
 
-using veneer::combine::Kernels;
-using veneer::combine::Key;
-using veneer::combine::kKernels;
+using veneer::bitmap::combine::Kernels;
+using veneer::bitmap::combine::Key;
+using veneer::bitmap::combine::kKernels;
 
 BYTE* RowAt(const CDib& dib, LONG row) {
     return dib.GetBmpBitsAddress() +
@@ -29,7 +29,8 @@ Key KeyOf(int bpp, CDibEdit& source, DWORD color, int transparent) {
         return {static_cast<std::uint32_t>(index), transparent != 0};
     }
     if (bpp == 2)
-        return {veneer::pixels::Pack16(color, source.GetCompression() != 0), transparent != 0};
+        return {veneer::bitmap::pixels::Pack16(color, source.GetCompression() != 0),
+                transparent != 0};
     const DWORD r = GetRValue(color), g = GetGValue(color), b = GetBValue(color);
     return {b | g << 8 | r << 16, transparent != 0};
 }
@@ -39,15 +40,15 @@ DWORD ComposeInPlace(CDibEdit& dest, CDibEdit& source, int bpp, DWORD keyColor,
                      const Kernels& kernels) {
     const std::size_t destStride = static_cast<std::size_t>(dest.GetStride());
     BYTE* d = RowAt(dest, destRows.top) + static_cast<std::size_t>(destRows.left) * bpp;
-    const veneer::combine::Rows area{d,
-                                     destStride,
-                                     d,
-                                     destStride,
-                                     RowAt(source, sourceRows.top) +
-                                         static_cast<std::size_t>(sourceRows.left) * bpp,
-                                     static_cast<std::size_t>(source.GetStride()),
-                                     static_cast<std::size_t>(destRows.Width()),
-                                     static_cast<std::size_t>(destRows.Height())};
+    const veneer::bitmap::combine::Rows area{d,
+                                             destStride,
+                                             d,
+                                             destStride,
+                                             RowAt(source, sourceRows.top) +
+                                                 static_cast<std::size_t>(sourceRows.left) * bpp,
+                                             static_cast<std::size_t>(source.GetStride()),
+                                             static_cast<std::size_t>(destRows.Width()),
+                                             static_cast<std::size_t>(destRows.Height())};
     kernels.For(bpp)(area, KeyOf(bpp, source, keyColor, transparent));
     return DIBERR_NONE;
 }
@@ -72,15 +73,15 @@ DWORD ComposeInto(CDibEdit& background, CDibEdit& source, BYTE* out, int bpp, DW
     const std::size_t done = static_cast<std::size_t>(destRows.bottom) * stride;
     std::memcpy(out + done, under + done, static_cast<std::size_t>(height) * stride - done);
     const std::size_t top = static_cast<std::size_t>(destRows.top) * stride + left;
-    const veneer::combine::Rows area{out + top,
-                                     stride,
-                                     under + top,
-                                     stride,
-                                     RowAt(source, sourceRows.top) +
-                                         static_cast<std::size_t>(sourceRows.left) * bpp,
-                                     static_cast<std::size_t>(source.GetStride()),
-                                     static_cast<std::size_t>(destRows.Width()),
-                                     static_cast<std::size_t>(destRows.Height())};
+    const veneer::bitmap::combine::Rows area{out + top,
+                                             stride,
+                                             under + top,
+                                             stride,
+                                             RowAt(source, sourceRows.top) +
+                                                 static_cast<std::size_t>(sourceRows.left) * bpp,
+                                             static_cast<std::size_t>(source.GetStride()),
+                                             static_cast<std::size_t>(destRows.Width()),
+                                             static_cast<std::size_t>(destRows.Height())};
     kernels.For(bpp)(area, KeyOf(bpp, source, keyColor, transparent));
     return DIBERR_NONE;
 }

@@ -7,7 +7,7 @@
 #include "veneer/bitmap/internal/pixels.h"
 
 using veneer::HeapBlock;
-using veneer::pixels::Is565;
+using veneer::bitmap::pixels::Is565;
 
 namespace {
 
@@ -23,7 +23,8 @@ void WriteConvertedHeader(BYTE* info, const BITMAPINFO* old, int bitCount, bool 
     h.biClrImportant = 0;
     std::memcpy(info, &h, sizeof h);
     if (masks565)
-        std::memcpy(info + sizeof h, veneer::pixels::kMasks565, sizeof veneer::pixels::kMasks565);
+        std::memcpy(info + sizeof h, veneer::bitmap::pixels::kMasks565,
+                    sizeof veneer::bitmap::pixels::kMasks565);
 }
 
 } // namespace

@@ -9,7 +9,7 @@
 #include "veneer/bitmap/internal/simd_sse2.h"
 #endif
 
-namespace veneer::convert {
+namespace veneer::bitmap::convert {
 
 namespace {
 
@@ -140,6 +140,6 @@ constexpr Kernels kSse2 = {}, kAvx2 = {};
 
 } // namespace
 
-constexpr simd::Table<Kernels> kKernels{kPlain, kSse2, kAvx2};
+constexpr base::simd::Table<Kernels> kKernels{kPlain, kSse2, kAvx2};
 
-} // namespace veneer::convert
+} // namespace veneer::bitmap::convert

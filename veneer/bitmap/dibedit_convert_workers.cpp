@@ -8,9 +8,9 @@
 
 namespace {
 
-using veneer::convert::Kernels;
-using veneer::convert::kKernels;
-using veneer::pixels::Is565;
+using veneer::bitmap::convert::Kernels;
+using veneer::bitmap::convert::kKernels;
+using veneer::bitmap::pixels::Is565;
 
 // Calls row(sourceRow, outRow, width) for every stored row from the first; when
 // `clearPadding`, the bytes after the converted pixels up to the next row become 0.
@@ -32,7 +32,7 @@ void WalkRows(const CDib& dib, BYTE* out, int outBitCount, bool clearPadding, Ro
 DWORD From8To24(const CDib& dib, BYTE* out, const Kernels& k) {
     if (dib.GetBitCount() != 8)
         return DIBERR_NOT8BIT;
-    const veneer::pixels::Palette pal = veneer::pixels::ReadPalette(dib);
+    const veneer::bitmap::pixels::Palette pal = veneer::bitmap::pixels::ReadPalette(dib);
     WalkRows(dib, out, 24, true,
              [&](const BYTE* s, BYTE* o, std::size_t n) { k.from8To24(s, o, n, pal); });
     return DIBERR_NONE;
@@ -50,7 +50,7 @@ DWORD From16To24(const CDib& dib, BYTE* out, const Kernels& k) {
 DWORD From8To16(const CDib& dib, BYTE* out, DWORD format, const Kernels& k) {
     if (dib.GetBitCount() != 8)
         return DIBERR_NOT8BIT;
-    const veneer::pixels::Palette pal = veneer::pixels::ReadPalette(dib);
+    const veneer::bitmap::pixels::Palette pal = veneer::bitmap::pixels::ReadPalette(dib);
     const bool to565 = Is565(format);
     WalkRows(dib, out, 16, true,
              [&](const BYTE* s, BYTE* o, std::size_t n) { k.from8To16(s, o, n, pal, to565); });

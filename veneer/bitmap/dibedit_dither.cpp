@@ -20,7 +20,7 @@ DWORD CDibEdit::Dither24To16BitPerPixel(DWORD format) {
         return DIBERR_NOT24BIT;
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     // One step of each channel at 16-bit precision; 5-6-5 keeps one more bit of green.
-    const int greenStep = veneer::pixels::Is565(format) ? 4 : 8;
+    const int greenStep = veneer::bitmap::pixels::Is565(format) ? 4 : 8;
     const std::size_t stride = static_cast<std::size_t>(GetStride());
     const std::size_t width = static_cast<std::size_t>(GetWidth());
     for (int y = 0; y < GetHeight(); ++y) {

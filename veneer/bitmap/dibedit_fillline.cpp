@@ -7,7 +7,7 @@
 #include "veneer/bitmap/internal/fillpattern.h"
 #include "veneer/bitmap/internal/pixels.h"
 
-namespace px = veneer::pixels;
+namespace px = veneer::bitmap::pixels;
 
 void CDibEdit::FillPixelOf(DWORD color, BYTE* pixel) {
     switch (GetBitCount()) {
@@ -36,13 +36,13 @@ void CDibEdit::FillRGB16ScanLine(BYTE* line, DWORD count, DWORD pad, DWORD color
     BYTE pixel[2];
     px::Store16(pixel, px::Pack16(color, px::Is565(format)));
     const size_t bytes = (static_cast<size_t>(count) + 1) / 2 * 2;
-    veneer::FillPattern(line, bytes, pixel, 2);
+    veneer::bitmap::FillPattern(line, bytes, pixel, 2);
     std::memset(line + bytes, 0, pad);
 }
 
 void CDibEdit::FillRGBScanLine(BYTE* line, DWORD count, DWORD pad, DWORD color) {
     const BYTE pixel[3] = {GetBValue(color), GetGValue(color), GetRValue(color)};
     const size_t bytes = (static_cast<size_t>(count) + 2) / 3 * 3;
-    veneer::FillPattern(line, bytes, pixel, 3);
+    veneer::bitmap::FillPattern(line, bytes, pixel, 3);
     std::memset(line + bytes, 0, pad);
 }

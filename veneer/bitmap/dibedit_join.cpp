@@ -38,7 +38,7 @@ void PlaceRows(BYTE* out, size_t outStride, size_t outUsed, size_t firstRow, con
     const BYTE* src = piece.bits;
     for (int y = 0; y < piece.height; ++y, src += piece.stride, dst += outStride) {
         std::memcpy(dst, src, used);
-        veneer::FillPattern(dst + used, outUsed - used, fill, Bpp);
+        veneer::bitmap::FillPattern(dst + used, outUsed - used, fill, Bpp);
         std::memset(dst + outUsed, 0, outStride - outUsed);
     }
 }
@@ -50,7 +50,7 @@ void PlaceSpan(BYTE* dst, int row, int outHeight, const Piece& piece, const BYTE
     const size_t used = static_cast<size_t>(piece.width) * Bpp;
     const int band = outHeight - piece.height;
     if (row < band)
-        veneer::FillPattern(dst, used, fill, Bpp);
+        veneer::bitmap::FillPattern(dst, used, fill, Bpp);
     else
         std::memcpy(dst, piece.bits + static_cast<size_t>(row - band) * piece.stride, used);
 }

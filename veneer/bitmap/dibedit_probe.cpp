@@ -56,8 +56,8 @@ DWORD CDibEdit::Get16BitColorFromPoint(int x, int row, DWORD* color) {
         return DIBERR_NOT16BIT;
     const BYTE* p = PixelAddress(*this, x, row, 2);
     // Only compression 3 reads as 5-6-5 here, every other value as 5-5-5.
-    const veneer::pixels::Rgb c =
-        veneer::pixels::Widen16(veneer::pixels::Load16(p), GetCompression() == BI_BITFIELDS);
+    const veneer::bitmap::pixels::Rgb c = veneer::bitmap::pixels::Widen16(
+        veneer::bitmap::pixels::Load16(p), GetCompression() == BI_BITFIELDS);
     *color = Colorref(c.r, c.g, c.b);
     return DIBERR_NONE;
 }

@@ -26,7 +26,7 @@ std::string ChunkTagText(DWORD tag) {
 
 } // namespace veneer
 
-namespace veneer::detail {
+namespace veneer::resfile {
 
 namespace {
 constexpr std::uint64_t kPiece = 1u << 30;
@@ -143,4 +143,4 @@ bool FieldReader::Short(ULONGLONG start, const char* field, std::uint64_t wanted
     return Refuse(start, field, reason);
 }
 
-} // namespace veneer::detail
+} // namespace veneer::resfile

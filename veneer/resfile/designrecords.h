@@ -97,23 +97,38 @@ static_assert(sizeof(tagTEXTEDIT) == 91);
 static_assert(sizeof(tagSLIDEREDIT) == 101);
 static_assert(sizeof(tagRGNDETAIL) == 28);
 
+// The kinds of control record: the fixed record each stores and what a listing calls it.
+// A kind with length 0 is one no design builds; readers skip it by its size.
+struct VmkControlKindInfo {
+    DWORD kind;
+    std::size_t length;
+    const char* name;
+};
+
+inline constexpr VmkControlKindInfo kVmkControlKinds[] = {
+    {VMK_KIND_SPRITE, sizeof(tagSPRITEDETAIL), "sprite"},
+    {VMK_KIND_MOVABLE, 0, "movable sprite"},
+    {VMK_KIND_BUTTON, sizeof(tagBUTTONEDIT), "push button"},
+    {VMK_KIND_CHECKBUTTON, sizeof(tagBUTTONEDIT), "check button"},
+    {VMK_KIND_ANIMATION, sizeof(tagANIMATIONEDIT), "animation"},
+    {VMK_KIND_TEXT, sizeof(tagTEXTEDIT), "text"},
+    {VMK_KIND_SLIDERH, sizeof(tagSLIDEREDIT), "horizontal slider"},
+    {VMK_KIND_SLIDERV, sizeof(tagSLIDEREDIT), "vertical slider"},
+};
+
 // The fixed length of a control record of that kind (the bytes its reader takes before any
 // that follow it); 0 for a kind no design builds, which readers skip by its size.
 constexpr std::size_t VmkControlRecordLength(DWORD kind) {
-    switch (kind) {
-    case VMK_KIND_SPRITE:
-        return sizeof(tagSPRITEDETAIL);
-    case VMK_KIND_BUTTON:
-    case VMK_KIND_CHECKBUTTON:
-        return sizeof(tagBUTTONEDIT);
-    case VMK_KIND_ANIMATION:
-        return sizeof(tagANIMATIONEDIT);
-    case VMK_KIND_TEXT:
-        return sizeof(tagTEXTEDIT);
-    case VMK_KIND_SLIDERH:
-    case VMK_KIND_SLIDERV:
-        return sizeof(tagSLIDEREDIT);
-    default:
-        return 0;
-    }
+    for (const VmkControlKindInfo& k : kVmkControlKinds)
+        if (k.kind == kind)
+            return k.length;
+    return 0;
+}
+
+// "push button", "horizontal slider", ...; null for a kind the format does not name.
+constexpr const char* VmkControlKindName(DWORD kind) {
+    for (const VmkControlKindInfo& k : kVmkControlKinds)
+        if (k.kind == kind)
+            return k.name;
+    return nullptr;
 }

@@ -6,7 +6,7 @@
 #include "veneer/resfile/dibeditlist.h"
 #include "veneer/resfile/internal/chunkio.h"
 
-using namespace veneer::detail;
+using namespace veneer::resfile;
 
 namespace {
 
@@ -121,9 +121,9 @@ DWORD CDibEditList::ReadRefreshedNodes(CFile& file, DWORD tag) {
             fresh->RefreshEntry(file, nullptr);
         } else {
             file.Seek(-static_cast<LONGLONG>(sizeof id), CFile::current);
-            std::unique_ptr<CDibEditNode> node(new (std::nothrow) CDibEditNode);
-            if (node && node->ReadEntry(file, nullptr))
-                added.AppendNode(node.release());
+            std::unique_ptr<CDibEditNode> entry(new (std::nothrow) CDibEditNode);
+            if (entry && entry->ReadEntry(file, nullptr))
+                added.AppendNode(entry.release());
         }
         ++handled;
     }

@@ -6,7 +6,7 @@
 #include "veneer/resfile/dibeditlist.h"
 #include "veneer/resfile/internal/chunkio.h"
 
-using namespace veneer::detail;
+using namespace veneer::resfile;
 using veneer::AllocBlock;
 using veneer::HeapBlock;
 

@@ -4,7 +4,7 @@
 #include "veneer/resfile/vmkformat.h"
 #include "veneer/resfile/vmkinfo.h"
 
-using namespace veneer::detail;
+using namespace veneer::resfile;
 
 int CVMKFormat::InitVerifyVMKFFile() {
     if (!m_pFile)

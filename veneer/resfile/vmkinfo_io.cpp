@@ -2,7 +2,7 @@
 #include "veneer/resfile/internal/chunkio.h"
 #include "veneer/resfile/vmkinfo.h"
 
-using namespace veneer::detail;
+using namespace veneer::resfile;
 
 namespace {
 

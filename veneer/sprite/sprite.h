@@ -12,7 +12,7 @@
 #include "veneer/platform/base/cstring.h"
 #include "veneer/platform/base/geometry.h"
 #include "veneer/platform/framework/cdc.h"
-#include "veneer/platform/framework/wnd.h"
+#include "veneer/platform/framework/cwnd.h"
 
 class CRToolTip;
 

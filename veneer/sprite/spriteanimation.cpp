@@ -64,7 +64,7 @@ int CSpriteAnimation::Create(CDibEdit* dib, DWORD style, CWnd* parent, CPoint& p
 }
 
 CRect CSpriteAnimation::FrameRect(int frame) const {
-    return veneer::sprites::StripImage(m_rcFrame0, frame, m_bVertical != 0);
+    return veneer::sprite::StripImage(m_rcFrame0, frame, m_bVertical != 0);
 }
 
 void CSpriteAnimation::SetAnimationInfo(int first, int last, int start, DWORD loopMode,

@@ -44,7 +44,7 @@ int CSpriteButton::Create(CDibEdit* dib, DWORD style, CWnd* parent, CPoint& posi
 }
 
 void CSpriteButton::DoButtonStateChange(int image, int repaint) {
-    const CRect shown = veneer::sprites::StripImage(m_rcFirstImage, image, false);
+    const CRect shown = veneer::sprite::StripImage(m_rcFirstImage, image, false);
     if (shown == m_rcBitmap)
         return;
     m_rcBitmap = shown;

@@ -50,7 +50,7 @@ CSprite* CSpriteList::DetachNode(CSprite* sprite) {
         m_pActive = nullptr;
     if (m_pMouseOver == sprite)
         m_pMouseOver = nullptr;
-    veneer::sprites::Unlink(sprite, m_pFirst, m_pLast, m_dwCount);
+    veneer::sprite::Unlink(sprite, m_pFirst, m_pLast, m_dwCount);
     return sprite;
 }
 

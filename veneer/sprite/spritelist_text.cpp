@@ -72,7 +72,7 @@ CSpriteAlignNode* CSpriteAlignList::FindNode(CSprite* sprite) const {
 int CSpriteAlignList::DeleteNodeUsingPtr(CSpriteAlignNode* p) {
     if (!p)
         return 0;
-    veneer::sprites::Unlink(p, m_pFirst, m_pLast, m_dwCount);
+    veneer::sprite::Unlink(p, m_pFirst, m_pLast, m_dwCount);
     delete p;
     return 1;
 }

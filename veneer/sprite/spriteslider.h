@@ -22,10 +22,10 @@
 #include "veneer/sprite/sprite.h"
 #include "veneer/sprite/spritemsg.h"
 
-namespace veneer::sprites {
+namespace veneer::sprite {
 template <class Slider>
 struct SliderCore;
-} // namespace veneer::sprites
+} // namespace veneer::sprite
 
 // The window system's scroll-bar codes, as the sliders send them.
 constexpr UINT SB_PAGEUP = 2;
@@ -109,7 +109,7 @@ protected:
     int m_nDragOffset = 0;
 
 private:
-    friend struct veneer::sprites::SliderCore<CSpriteSliderH>;
+    friend struct veneer::sprite::SliderCore<CSpriteSliderH>;
 };
 
 class VENEER_API CSpriteSliderV : public CSprite {
@@ -180,5 +180,5 @@ protected:
     int m_nDragOffset = 0;
 
 private:
-    friend struct veneer::sprites::SliderCore<CSpriteSliderV>;
+    friend struct veneer::sprite::SliderCore<CSpriteSliderV>;
 };

@@ -6,25 +6,25 @@
 
 #define VENEER_SLIDER_MOUSE(Slider)                                                                \
     void Slider::OnLButtonDown(CPoint point, CRToolTip* toolTip) {                                 \
-        veneer::sprites::SliderCore<Slider>::OnLButtonDown(*this, point, toolTip);                 \
+        veneer::sprite::SliderCore<Slider>::OnLButtonDown(*this, point, toolTip);                  \
     }                                                                                              \
     void Slider::OnLButtonDblClk(CPoint point) {                                                   \
-        veneer::sprites::SliderCore<Slider>::OnLButtonDblClk(*this, point);                        \
+        veneer::sprite::SliderCore<Slider>::OnLButtonDblClk(*this, point);                         \
     }                                                                                              \
     void Slider::OnMouseMove(CPoint point, CRToolTip* toolTip) {                                   \
-        veneer::sprites::SliderCore<Slider>::OnMouseMove(*this, point, toolTip);                   \
+        veneer::sprite::SliderCore<Slider>::OnMouseMove(*this, point, toolTip);                    \
     }                                                                                              \
     void Slider::OnLButtonUp(CPoint) {                                                             \
-        veneer::sprites::SliderCore<Slider>::OnLButtonUp(*this);                                   \
+        veneer::sprite::SliderCore<Slider>::OnLButtonUp(*this);                                    \
     }                                                                                              \
     void Slider::OnLButtonUpNotMine(CPoint) {                                                      \
-        veneer::sprites::SliderCore<Slider>::OnLButtonUpNotMine(*this);                            \
+        veneer::sprite::SliderCore<Slider>::OnLButtonUpNotMine(*this);                             \
     }                                                                                              \
     void Slider::OnCaptureChanged() {                                                              \
-        veneer::sprites::SliderCore<Slider>::OnCaptureChanged(*this);                              \
+        veneer::sprite::SliderCore<Slider>::OnCaptureChanged(*this);                               \
     }                                                                                              \
     void Slider::OnMouseNotOver(CRToolTip* toolTip) {                                              \
-        veneer::sprites::SliderCore<Slider>::OnMouseNotOver(*this, toolTip);                       \
+        veneer::sprite::SliderCore<Slider>::OnMouseNotOver(*this, toolTip);                        \
     }
 
 VENEER_SLIDER_MOUSE(CSpriteSliderH)

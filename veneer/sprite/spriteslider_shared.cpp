@@ -5,32 +5,31 @@
 
 #define VENEER_SLIDER_FORWARDS(Slider)                                                             \
     void Slider::SetRange(int minimum, int maximum, int repaint) {                                 \
-        veneer::sprites::SliderCore<Slider>::SetRange(*this, minimum, maximum, repaint);           \
+        veneer::sprite::SliderCore<Slider>::SetRange(*this, minimum, maximum, repaint);            \
     }                                                                                              \
     void Slider::SetPos(int position, int repaint) {                                               \
-        veneer::sprites::SliderCore<Slider>::SetPos(*this, position, repaint);                     \
+        veneer::sprite::SliderCore<Slider>::SetPos(*this, position, repaint);                      \
     }                                                                                              \
     int Slider::IsHitThumb(CPoint point) {                                                         \
-        return veneer::sprites::SliderCore<Slider>::IsHitThumb(*this, point);                      \
+        return veneer::sprite::SliderCore<Slider>::IsHitThumb(*this, point);                       \
     }                                                                                              \
     int Slider::IsHit(CPoint point) {                                                              \
-        return veneer::sprites::SliderCore<Slider>::IsHit(*this, point);                           \
+        return veneer::sprite::SliderCore<Slider>::IsHit(*this, point);                            \
     }                                                                                              \
     int Slider::PaintControl(CDibEdit& dest, CRect& paintRect) {                                   \
-        return veneer::sprites::SliderCore<Slider>::PaintControl(*this, dest, paintRect);          \
+        return veneer::sprite::SliderCore<Slider>::PaintControl(*this, dest, paintRect);           \
     }                                                                                              \
     void Slider::DoThumbStateChange(int image, int repaint) {                                      \
-        veneer::sprites::SliderCore<Slider>::DoThumbStateChange(*this, image, repaint);            \
+        veneer::sprite::SliderCore<Slider>::DoThumbStateChange(*this, image, repaint);             \
     }                                                                                              \
     void Slider::DoBodyStateChange(int image, int repaint) {                                       \
-        veneer::sprites::SliderCore<Slider>::DoBodyStateChange(*this, image, repaint);             \
+        veneer::sprite::SliderCore<Slider>::DoBodyStateChange(*this, image, repaint);              \
     }                                                                                              \
     void Slider::EnableSprite(int enable, int repaint) {                                           \
-        veneer::sprites::SliderCore<Slider>::EnableSprite(*this, enable, repaint);                 \
+        veneer::sprite::SliderCore<Slider>::EnableSprite(*this, enable, repaint);                  \
     }                                                                                              \
     void Slider::SetSpritePosition(DWORD zOrder, int x, int y, int cx, int cy, DWORD flags) {      \
-        veneer::sprites::SliderCore<Slider>::SetSpritePosition(*this, zOrder, x, y, cx, cy,        \
-                                                               flags);                             \
+        veneer::sprite::SliderCore<Slider>::SetSpritePosition(*this, zOrder, x, y, cx, cy, flags); \
     }
 
 VENEER_SLIDER_FORWARDS(CSpriteSliderH)

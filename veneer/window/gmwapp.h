@@ -7,7 +7,7 @@
 #pragma once
 
 #include "veneer/platform/base/api.h"
-#include "veneer/platform/framework/winapp.h"
+#include "veneer/platform/framework/cwinapp.h"
 #include "veneer/resfile/dibeditlist.h"
 #include "veneer/window/timerwnd.h"
 #include "veneer/window/wndlist.h"

@@ -1,23 +1,22 @@
 // CGMWERFrame's readers: finding the design, its frame chunk, its outline and its controls in
 // the application's skin file, and putting the shared position back.
 //
-// Every size and count comes from the file: nothing is allocated or skipped beyond what the
-// file still holds, and a stream error counts as a short read, so a reader reports failure
-// and leaves the position where it started.
+// The parts are read by the design group's reader, up to the end of the file: a frame needs
+// no size to read a part, but for the control chunk's, which its records must keep inside.
+// Nothing is allocated or skipped beyond what the file still holds, and a part that cannot
+// be read leaves the position where it began.
 #include "veneer/window/gmwerframe.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
-#include "veneer/platform/gdi/region.h"
 #include "veneer/resfile/chunktags.h"
-#include "veneer/resfile/internal/chunkio.h"
+#include "veneer/resfile/vmkdesign.h"
 #include "veneer/window/gmwerapp.h"
 
-using veneer::detail::ReadBytes;
-using veneer::detail::ReadLE;
-using veneer::detail::Remaining;
+using veneer::VmkDesignReader;
 
 BEGIN_MESSAGE_MAP(CGMWERFrame, CGMWFrame)
 ON_WM_CREATE()
@@ -41,20 +40,6 @@ void Back(CFile& file, ULONGLONG to) noexcept {
     } catch (const CFileException&) {
     }
 }
-
-// Skips forward over n bytes that the stream must still hold.
-bool Skip(CFile& file, std::uint64_t n) {
-    if (n > Remaining(file))
-        return false;
-    file.Seek(static_cast<LONGLONG>(n), CFile::current);
-    return true;
-}
-
-// The largest coordinate a region step may use: the background grown by a margin, and never
-// more than the window system's coordinates reach. A hostile outline cannot make the region
-// layer walk millions of rows.
-constexpr std::int64_t kRegionMargin = 1024;
-constexpr std::int64_t kRegionLimit = 32767;
 
 } // namespace
 
@@ -125,11 +110,7 @@ int CGMWERFrame::OnCreate(LPCREATESTRUCT cs) {
 }
 
 int CGMWERFrame::ReadDesignGroupHeader(CFile& file, DWORD* count) {
-    DWORD tag = 0, size = 0;
-    if (!ReadLE(file, tag) || tag != veneer::kChunkDSNG || !ReadLE(file, size) ||
-        !ReadLE(file, *count) || *count < 1)
-        return 0;
-    return 1;
+    return VmkDesignReader(file).GroupHead(*count) && *count >= 1 ? 1 : 0;
 }
 
 int CGMWERFrame::LoadVmkFrame(CFile& file, unsigned short designID) {
@@ -141,7 +122,7 @@ int CGMWERFrame::LoadVmkFrame(CFile& file, unsigned short designID) {
                 if (ReadChunk(file, designID))
                     return 1;
                 // A record cut short ends the group: nothing after it can be trusted.
-                if (Remaining(file) == 0)
+                if (VmkDesignReader(file).Left() == 0)
                     break;
             }
         }
@@ -154,19 +135,29 @@ int CGMWERFrame::LoadVmkFrame(CFile& file, unsigned short designID) {
 namespace {
 
 // The head of a design record: 1 when it is the design wanted, positioned after its name;
-// 0 past the record (or at the end of the file when the record claims more than is left).
+// 0 past the record, or at the end of the file when the record is cut short or claims more
+// than is left.
 int EnterDesign(CFile& file, unsigned short designID) {
+    VmkDesignReader in(file);
     WORD id = 0;
-    DWORD size = 0;
-    BYTE nameLength = 0;
-    if (!ReadLE(file, id) || !ReadLE(file, size))
-        return 0;
-    if (id != designID) {
-        if (!Skip(file, size))
-            file.SeekToEnd();
+    veneer::VmkSizeField size;
+    if (!in.DesignHead(id, size)) {
+        file.SeekToEnd();
         return 0;
     }
-    return ReadLE(file, nameLength) && Skip(file, nameLength) ? 1 : 0;
+    if (id != designID) {
+        if (size.stored > in.Left())
+            file.SeekToEnd();
+        else
+            file.Seek(static_cast<LONGLONG>(size.stored), CFile::current);
+        return 0;
+    }
+    std::string name;
+    if (!in.DesignName(name)) {
+        file.SeekToEnd();
+        return 0;
+    }
+    return 1;
 }
 
 } // namespace
@@ -188,105 +179,24 @@ int CGMWERFrame::RefreshChunk(CFile& file, unsigned short designID) {
 }
 
 int CGMWERFrame::ReadFrameChunk(CFile& file) {
-    ULONGLONG start = 0;
-    try {
-        start = file.GetPosition();
-        DWORD tag = 0, size = 0, mode = 0;
-        WORD background = 0;
-        BYTE local = 0;
-        if (ReadLE(file, tag) && tag == veneer::kChunkFRMF && ReadLE(file, size) &&
-            ReadLE(file, background) && ReadLE(file, local)) {
-            m_pDibEditBackOrg = FindRecordBitmap(background, local);
-            if (ReadLE(file, mode)) {
-                m_dwToolTipMode = mode;
-                return 1;
-            }
-        }
-    } catch (const CFileException&) {
-    }
-    Back(file, start);
-    return 0;
+    veneer::VmkFrameRecord frame;
+    bool background = false;
+    const int whole = VmkDesignReader(file).Frame(frame, nullptr, &background);
+    // A chunk cut inside its tooltip mode still gives the window its background.
+    if (background)
+        m_pDibEditBackOrg = FindRecordBitmap(frame.background, frame.local);
+    if (whole)
+        m_dwToolTipMode = frame.toolTip;
+    return whole;
 }
 
 int CGMWERFrame::ReadRegionChunk(CFile& file) {
-    ULONGLONG start = 0;
-    try {
-        start = file.GetPosition();
-        DWORD tag = 0, size = 0, count = 0;
-        if (ReadLE(file, tag) && tag == veneer::kChunkREGN && ReadLE(file, size) &&
-            ReadLE(file, count) && std::uint64_t{count} * sizeof(tagRGNDETAIL) <= Remaining(file)) {
-            std::vector<tagRGNDETAIL> steps(count);
-            if (ReadBytes(file, steps.data(), std::uint64_t{count} * sizeof(tagRGNDETAIL))) {
-                // A shape far outside the window is refused. The window's picture is not
-                // made yet when the frame is first read, so the bound is the design's
-                // background (or the picture a refresh keeps).
-                const CDibEdit* back = m_pDibEditBackOrg ? m_pDibEditBackOrg : &m_DibEditBack;
-                const std::int64_t extent = std::min<std::int64_t>(
-                    kRegionLimit,
-                    std::max<std::int64_t>({back->GetWidth(), back->GetHeight(),
-                                            m_DibEditBack.GetWidth(), m_DibEditBack.GetHeight()}) +
-                        kRegionMargin);
-                const bool sane =
-                    std::all_of(steps.begin(), steps.end(), [extent](const tagRGNDETAIL& s) {
-                        if (s.dwOperation == veneer::kRegionCOMB)
-                            return true;
-                        const int n = s.dwOperation == veneer::kRegionRRCT ? 6 : 4;
-                        return std::all_of(s.nOperand, s.nOperand + n, [extent](std::int32_t v) {
-                            return v >= -extent && v <= extent;
-                        });
-                    });
-                if (sane) {
-                    ExecuteRegionScript(steps.data(), count);
-                    return 1;
-                }
-                // The script is whole but its shapes are not: the window goes without an
-                // outline, and the controls after the script are still read.
-                return 0;
-            }
-        }
-    } catch (const CFileException&) {
-    }
-    Back(file, start);
-    return 0;
-}
-
-void CGMWERFrame::ExecuteRegionScript(tagRGNDETAIL* steps, unsigned long count) {
-    HRGN pending = nullptr;
-    for (unsigned long i = 0; i < count; ++i) {
-        const tagRGNDETAIL& s = steps[i];
-        const std::int32_t* o = s.nOperand;
-        HRGN shape = nullptr;
-        bool made = true;
-        if (s.dwOperation == veneer::kRegionRECT) {
-            const RECT r{o[0], o[1], o[2], o[3]};
-            shape = CreateRectRgnIndirect(&r);
-        } else if (s.dwOperation == veneer::kRegionELLP) {
-            const RECT r{o[0], o[1], o[2], o[3]};
-            shape = CreateEllipticRgnIndirect(&r);
-        } else if (s.dwOperation == veneer::kRegionRRCT) {
-            shape = CreateRoundRectRgn(o[0], o[1], o[2], o[3], o[4], o[5]);
-        } else {
-            made = false;
-        }
-        if (made) {
-            if (pending)
-                DeleteObject(pending);
-            pending = shape;
-        }
-        if (s.dwOperation == veneer::kRegionCOMB && m_hRgn && pending) {
-            CombineRgn(m_hRgn, m_hRgn, pending, static_cast<int>(o[0]));
-            DeleteObject(pending);
-            pending = nullptr;
-            continue;
-        }
-        if (!m_hRgn) {
-            m_hRgn = pending;
-            m_bRegionApplied = FALSE;
-            pending = nullptr;
-        }
-    }
-    if (pending)
-        DeleteObject(pending);
+    std::vector<tagRGNDETAIL> steps;
+    // Only a script that cannot be read is refused; its shapes may lie anywhere.
+    if (!VmkDesignReader(file).Region(steps))
+        return 0;
+    ExecuteRegionScript(steps.data(), static_cast<unsigned long>(steps.size()));
+    return 1;
 }
 
 namespace {
@@ -302,65 +212,57 @@ union ControlRecord {
 
 } // namespace
 
+void CGMWERFrame::BuildControl(const veneer::VmkControl& control) {
+    const std::size_t length = VmkControlRecordLength(control.kind);
+    if (!length)
+        return;
+    ControlRecord record;
+    std::memcpy(&record, control.record.data(), length);
+    const unsigned short id = control.id;
+    switch (control.kind) {
+    case VMK_KIND_SPRITE:
+        CreateSprite(&record.sprite, id);
+        break;
+    case VMK_KIND_BUTTON:
+        CreateButton(&record.button, id);
+        break;
+    case VMK_KIND_CHECKBUTTON:
+        CreateCheckButton(&record.button, id);
+        break;
+    case VMK_KIND_ANIMATION:
+        CreateAnimation(&record.animation, id);
+        break;
+    case VMK_KIND_TEXT:
+        CreateText(&record.text, id);
+        break;
+    case VMK_KIND_SLIDERH:
+        CreateHorzSlider(&record.slider, id);
+        break;
+    case VMK_KIND_SLIDERV:
+        CreateVertSlider(&record.slider, id);
+        break;
+    }
+}
+
 int CGMWERFrame::ReadControlChunk(CFile& file) {
     ULONGLONG start = 0;
-    // Reads one record and builds its control; false on a short read or a record whose size
-    // cannot hold what it claims to.
-    const auto readRecord = [&]() {
-        DWORD kind = 0, size = 0;
-        WORD id = 0;
-        if (!ReadLE(file, kind) || !ReadLE(file, id) || !ReadLE(file, size))
-            return false;
-        const std::size_t length = VmkControlRecordLength(kind);
-        if (!length)
-            return Skip(file, size);
-        BYTE nameLength = 0;
-        if (size < 1 + length || !ReadLE(file, nameLength) ||
-            size < std::uint64_t{1} + nameLength + length || !Skip(file, nameLength))
-            return false;
-        ControlRecord record;
-        if (!ReadBytes(file, &record, length))
-            return false;
-        // Whatever the record holds past its fixed part is not ours to read.
-        if (!Skip(file, size - 1 - nameLength - length))
-            return false;
-        switch (kind) {
-        case VMK_KIND_SPRITE:
-            CreateSprite(&record.sprite, id);
-            break;
-        case VMK_KIND_BUTTON:
-            CreateButton(&record.button, id);
-            break;
-        case VMK_KIND_CHECKBUTTON:
-            CreateCheckButton(&record.button, id);
-            break;
-        case VMK_KIND_ANIMATION:
-            CreateAnimation(&record.animation, id);
-            break;
-        case VMK_KIND_TEXT:
-            CreateText(&record.text, id);
-            break;
-        case VMK_KIND_SLIDERH:
-            CreateHorzSlider(&record.slider, id);
-            break;
-        case VMK_KIND_SLIDERV:
-            CreateVertSlider(&record.slider, id);
-            break;
-        }
-        return true;
-    };
     try {
         start = file.GetPosition();
-        DWORD tag = 0, size = 0, count = 0;
-        if (ReadLE(file, tag) && tag == veneer::kChunkCTRL && ReadLE(file, size) &&
-            ReadLE(file, count)) {
-            DWORD made = 0;
-            while (made < count && readRecord())
-                ++made;
-            if (made == count)
-                return 1;
-        }
     } catch (const CFileException&) {
+        return 0;
+    }
+    VmkDesignReader in(file);
+    DWORD count = 0;
+    veneer::VmkSizeField size;
+    if (in.ControlsHead(count, &size)) {
+        // Each control is made as soon as its record is read; a record that runs past the
+        // chunk's end ends it.
+        VmkDesignReader records = in.Inside(size);
+        DWORD made = 0;
+        for (veneer::VmkControl control; made < count && records.Control(control); ++made)
+            BuildControl(control);
+        if (made == count)
+            return 1;
     }
     // The controls already made stay.
     Back(file, start);

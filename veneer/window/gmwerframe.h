@@ -21,6 +21,9 @@ class CSpriteText;
 class CSpriteAnimation;
 class CSpriteSliderH;
 class CSpriteSliderV;
+namespace veneer {
+struct VmkControl;
+}
 
 class VENEER_API CGMWERFrame : public CGMWFrame {
 public:
@@ -66,6 +69,8 @@ protected:
     int ReadFrameChunk(CFile& file);
     int ReadRegionChunk(CFile& file);
     int ReadControlChunk(CFile& file);
+    // Builds the outline from the steps, each shape only where it reaches into the window
+    // grown by a margin: a step may name any rectangle.
     void ExecuteRegionScript(tagRGNDETAIL* steps, unsigned long count);
 
     DWORD m_dwToolTipMode = 0;
@@ -76,6 +81,8 @@ protected:
 private:
     // The bitmap a record names, from the local or the global list; null when there is none.
     CDibEdit* FindRecordBitmap(WORD id, BYTE local);
+    // Hands a control record to the creator of its kind; other kinds make nothing.
+    void BuildControl(const veneer::VmkControl& control);
     // The colour of the record's key pixel, or none.
     static DWORD KeyColorOf(CDibEdit* dib, const tagSPRITEDETAIL& r);
     // The design-group header at the current position: 1 with at least one record.

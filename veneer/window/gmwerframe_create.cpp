@@ -9,7 +9,7 @@
 #include <new>
 
 #include "veneer/resfile/chunktags.h"
-#include "veneer/resfile/internal/chunkio.h"
+#include "veneer/resfile/vmkdesign.h"
 #include "veneer/sprite/spriteanimation.h"
 #include "veneer/sprite/spritebutton.h"
 #include "veneer/sprite/spriteslider.h"
@@ -254,7 +254,7 @@ int CGMWERFrame::RefreshVmkFrame(int repaint) {
                     result = 1;
                 // As when loading: a record cut short ends the group, so a count the file
                 // cannot hold does not keep the loop reading at its end.
-                else if (veneer::detail::Remaining(*file) == 0)
+                else if (veneer::VmkDesignReader(*file).Left() == 0)
                     break;
             }
     } catch (const CFileException&) {

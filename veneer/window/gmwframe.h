@@ -11,7 +11,7 @@
 #include "veneer/bitmap/dibedit.h"
 #include "veneer/bitmap/dibpal.h"
 #include "veneer/platform/base/api.h"
-#include "veneer/platform/framework/wnd.h"
+#include "veneer/platform/framework/cwnd.h"
 #include "veneer/resfile/dibeditlist.h"
 #include "veneer/sprite/spritelist.h"
 #include "veneer/sprite/spritemsg.h"

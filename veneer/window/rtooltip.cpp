@@ -1,6 +1,6 @@
 #include "veneer/window/rtooltip.h"
 
-#include "veneer/platform/framework/winapp.h"
+#include "veneer/platform/framework/cwinapp.h"
 #include "veneer/platform/gdi/brush.h"
 
 BEGIN_MESSAGE_MAP(CRToolTip, CWnd)

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "veneer/platform/base/api.h"
-#include "veneer/platform/framework/wnd.h"
+#include "veneer/platform/framework/cwnd.h"
 
 class VENEER_API CRToolTip : public CWnd {
 public:

@@ -3,9 +3,8 @@
 #pragma once
 
 #include "veneer/platform/base/api.h"
-#include "veneer/platform/framework/wnd.h"
+#include "veneer/platform/framework/cwnd.h"
 #include "veneer/sprite/spritemsg.h"
-
 
 class VENEER_API CTimerWnd : public CWnd {
 public:

@@ -5,14 +5,14 @@
 
 #include <cstddef>
 
-#include "veneer/bitmap/internal/simd_dispatch.h"
+#include "veneer/platform/base/internal/simd_dispatch.h"
 #include "veneer/platform/base/types.h"
 
 #if defined(__x86_64__)
 #include <emmintrin.h>
 #endif
 
-namespace veneer::alpha32 {
+namespace veneer::bitmap::alpha32 {
 
 // Signed arithmetic, division truncating toward zero: the result stays between d and s,
 // a = 255 giving s and a = 0 keeping d.
@@ -31,12 +31,12 @@ inline void PlainRow(BYTE* dest, const BYTE* source, std::size_t pixels) {
 using Row = void(BYTE* dest, const BYTE* source, std::size_t pixels);
 
 struct Kernels {
-    simd::Kernel<Row> row = {};
+    base::simd::Kernel<Row> row = {};
     static constexpr auto kEntries = std::tuple{&Kernels::row};
 };
 
 // The plain level is PlainRow; the SIMD levels are defined beside their kernels.
-extern const simd::Table<Kernels> kKernels;
+extern const base::simd::Table<Kernels> kKernels;
 
 #if defined(__x86_64__)
 // floor(p / 255) in each unsigned 16-bit lane, for p up to 65025 (255 * 255):
@@ -47,4 +47,4 @@ inline __m128i FloorDiv255(__m128i p) {
 }
 #endif
 
-} // namespace veneer::alpha32
+} // namespace veneer::bitmap::alpha32

@@ -11,10 +11,10 @@
 #include <cstring>
 #include <type_traits>
 
-#include "veneer/bitmap/internal/simd_dispatch.h"
+#include "veneer/platform/base/internal/simd_dispatch.h"
 #include "veneer/platform/base/types.h"
 
-namespace veneer::combine {
+namespace veneer::bitmap::combine {
 
 // The key colour in the source pixels' own form: the colour-table index (8 bits), the 16-bit
 // word, or B | G << 8 | R << 16 (24 bits).
@@ -153,12 +153,12 @@ inline void StoreLE64(BYTE* p, std::uint64_t v) {
 // Three bytes per pixel fit no word evenly, so the row goes in groups of eight pixels, three
 // little-endian words. A pixel can be the key only where its first byte is, and the eight
 // first bytes of a group lie in distinct byte places of its three words (0, 3, 6 of the first;
-// 1, 4, 7 of the second; 2, 5 of the third), so one word tests them all. A group where none
-// matches is all source; those groups are gathered into runs and copied at memcpy's speed. A
-// group that is the key in every byte keeps what is under it. Only the groups where key and
-// picture meet are blended by a mask built pixel by pixel, without a branch. Sprites are the
-// key in broad areas, so the group tests predict well; on noise they cost their
-// mispredictions and give the same bytes.
+// 1, 4, 7 of the second; 2, 5 of the third), so one word tests them all. Two groups are tested
+// at once: where neither can hold the key, the sixteen pixels are the source, stored from the
+// words already read. A group that is the key in every byte keeps what is under it. Only the
+// groups where key and picture meet are blended by a mask built pixel by pixel, without a
+// branch. Sprites are the key in broad areas, so the group tests predict well; on noise they
+// cost their mispredictions and give the same bytes.
 struct PlainKeyed24 {
     std::uint32_t key;
     std::uint64_t lanes[3];
@@ -175,10 +175,7 @@ struct PlainKeyed24 {
         }
     }
 
-    // Nonzero exactly when a byte of x is zero.
-    static std::uint64_t ZeroBytes(std::uint64_t x) {
-        return (x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull;
-    }
+    static constexpr std::uint64_t kHighs = 0x8080808080808080ull;
 
     // All ones where the pixel (its 24 bits of key difference) is zero.
     static std::uint64_t Is(std::uint64_t difference) {
@@ -213,30 +210,60 @@ struct PlainKeyed24 {
         }
     }
 
+    // Bytes of the word that may be zero: exactly those whose top bit is set here, when none
+    // below them in the word is zero (enough to say whether any is).
+    static std::uint64_t MaybeZero(std::uint64_t x) { return (x - 0x0101010101010101ull) & ~x; }
+
+    static void Store3(BYTE* out, std::uint64_t s0, std::uint64_t s1, std::uint64_t s2) {
+        StoreLE64(out, s0);
+        StoreLE64(out + 8, s1);
+        StoreLE64(out + 16, s2);
+    }
+
+    // Eight pixels whose words are s0..s2 and whose first bytes, less the key's, are `firsts`.
+    void Group(BYTE* out, const BYTE* under, const BYTE* src, std::uint64_t s0, std::uint64_t s1,
+               std::uint64_t s2, std::uint64_t firsts) const {
+        if (!(MaybeZero(firsts) & kHighs)) {
+            Store3(out, s0, s1, s2);
+            return;
+        }
+        const std::uint64_t x0 = s0 ^ lanes[0], x1 = s1 ^ lanes[1], x2 = s2 ^ lanes[2];
+        if (!(x0 | x1 | x2)) {
+            if (out != under)
+                std::memcpy(out, under, 24);
+        } else {
+            Blend(out, under, src, x0, x1, x2);
+        }
+    }
+
     void Row(BYTE* out, const BYTE* under, const BYTE* src, std::size_t pixels) const {
-        std::size_t i = 0, run = 0; // [run, i): source pixels still to copy
-        const auto flush = [&] {
-            if (i > run)
-                std::memcpy(out + 3 * run, src + 3 * run, 3 * (i - run));
+        // Copies: the stores through BYTE* might otherwise reach the members, which the loop
+        // would then read again after each.
+        const std::uint64_t b = blue, f0 = kFirst[0], f1 = kFirst[1], f2 = kFirst[2];
+        const auto firsts = [&](std::uint64_t w0, std::uint64_t w1, std::uint64_t w2) {
+            return ((w0 & f0) | (w1 & f1) | (w2 & f2)) ^ b;
         };
-        for (; i + 8 <= pixels; i += 8) {
+        std::size_t i = 0;
+        for (; i + 16 <= pixels; i += 16) {
+            const BYTE* s = src + 3 * i;
+            BYTE* o = out + 3 * i;
+            const std::uint64_t s0 = LoadLE64(s), s1 = LoadLE64(s + 8), s2 = LoadLE64(s + 16);
+            const std::uint64_t s3 = LoadLE64(s + 24), s4 = LoadLE64(s + 32), s5 = LoadLE64(s + 40);
+            const std::uint64_t fa = firsts(s0, s1, s2), fb = firsts(s3, s4, s5);
+            if (!((MaybeZero(fa) | MaybeZero(fb)) & kHighs)) {
+                Store3(o, s0, s1, s2);
+                Store3(o + 24, s3, s4, s5);
+                continue;
+            }
+            Group(o, under + 3 * i, s, s0, s1, s2, fa);
+            Group(o + 24, under + 3 * i + 24, s + 24, s3, s4, s5, fb);
+        }
+        if (i + 8 <= pixels) {
             const BYTE* s = src + 3 * i;
             const std::uint64_t s0 = LoadLE64(s), s1 = LoadLE64(s + 8), s2 = LoadLE64(s + 16);
-            const std::uint64_t firsts =
-                ((s0 & kFirst[0]) | (s1 & kFirst[1]) | (s2 & kFirst[2])) ^ blue;
-            if (!ZeroBytes(firsts))
-                continue;
-            flush();
-            run = i + 8;
-            const std::uint64_t x0 = s0 ^ lanes[0], x1 = s1 ^ lanes[1], x2 = s2 ^ lanes[2];
-            if (!(x0 | x1 | x2)) {
-                if (out != under)
-                    std::memcpy(out + 3 * i, under + 3 * i, 24);
-            } else {
-                Blend(out + 3 * i, under + 3 * i, s, x0, x1, x2);
-            }
+            Group(out + 3 * i, under + 3 * i, s, s0, s1, s2, firsts(s0, s1, s2));
+            i += 8;
         }
-        flush();
         Pixels(out + 3 * i, under + 3 * i, src + 3 * i, pixels - i);
     }
 };
@@ -256,15 +283,15 @@ void PlainArea(const Rows& a, Key key) {
 
 // One kernel per pixel size, as the workers of each depth use them.
 struct Kernels {
-    simd::Kernel<Area> bpp1 = {};
-    simd::Kernel<Area> bpp2 = {};
-    simd::Kernel<Area> bpp3 = {};
+    base::simd::Kernel<Area> bpp1 = {};
+    base::simd::Kernel<Area> bpp2 = {};
+    base::simd::Kernel<Area> bpp3 = {};
     static constexpr auto kEntries = std::tuple{&Kernels::bpp1, &Kernels::bpp2, &Kernels::bpp3};
 
     Area* For(int bpp) const { return bpp == 1 ? bpp1.fn : bpp == 2 ? bpp2.fn : bpp3.fn; }
 };
 
 // The plain level is PlainArea; the SIMD levels are defined beside their kernels.
-extern const simd::Table<Kernels> kKernels;
+extern const base::simd::Table<Kernels> kKernels;
 
-} // namespace veneer::combine
+} // namespace veneer::bitmap::combine

@@ -6,9 +6,9 @@
 #include <cstdint>
 
 #include "veneer/bitmap/internal/pixels.h"
-#include "veneer/bitmap/internal/simd_dispatch.h"
+#include "veneer/platform/base/internal/simd_dispatch.h"
 
-namespace veneer::convert {
+namespace veneer::bitmap::convert {
 
 inline void Row8To24(const BYTE* s, BYTE* o, std::size_t n, const pixels::Palette& pal) {
     for (std::size_t i = 0; i < n; ++i, o += 3) {
@@ -56,17 +56,17 @@ using PaletteRow16 = void(const BYTE* s, BYTE* o, std::size_t n, const pixels::P
 using LayoutRow = void(const BYTE* s, BYTE* o, std::size_t n, bool is565);
 
 struct Kernels {
-    simd::Kernel<PaletteRow> from8To24 = {};
-    simd::Kernel<PaletteRow16> from8To16 = {};
-    simd::Kernel<LayoutRow> from24To16 = {};
-    simd::Kernel<LayoutRow> from16To24 = {};
-    simd::Kernel<LayoutRow> from16To16 = {};
+    base::simd::Kernel<PaletteRow> from8To24 = {};
+    base::simd::Kernel<PaletteRow16> from8To16 = {};
+    base::simd::Kernel<LayoutRow> from24To16 = {};
+    base::simd::Kernel<LayoutRow> from16To24 = {};
+    base::simd::Kernel<LayoutRow> from16To16 = {};
     static constexpr auto kEntries =
         std::tuple{&Kernels::from8To24, &Kernels::from8To16, &Kernels::from24To16,
                    &Kernels::from16To24, &Kernels::from16To16};
 };
 
 // The plain level is the row functions above; the SIMD levels are defined beside their kernels.
-extern const simd::Table<Kernels> kKernels;
+extern const base::simd::Table<Kernels> kKernels;
 
-} // namespace veneer::convert
+} // namespace veneer::bitmap::convert

@@ -3,7 +3,7 @@
 
 #include "veneer/bitmap/dibedit.h"
 
-namespace veneer::blendcheck {
+namespace veneer::bitmap::blendcheck {
 
 inline bool SameSize(const CDib& a, const CDib& b) {
     return a.GetWidth() == b.GetWidth() && a.GetHeight() == b.GetHeight();
@@ -19,4 +19,4 @@ inline DWORD Partner(const CDib& self, const CDib& other, int bitCount, DWORD wr
     return SameSize(self, other) ? DIBERR_NONE : DIBERR_MISMATCH;
 }
 
-} // namespace veneer::blendcheck
+} // namespace veneer::bitmap::blendcheck

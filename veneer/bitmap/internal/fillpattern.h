@@ -7,7 +7,7 @@
 
 #include "veneer/platform/base/types.h"
 
-namespace veneer {
+namespace veneer::bitmap {
 
 // Fills bytes with a repeated pattern of patternSize bytes (a pixel); the last copy may be
 // cut short. Doubling the filled prefix moves whole words instead of single pixels.
@@ -25,4 +25,4 @@ inline void FillPattern(BYTE* dst, std::size_t bytes, const BYTE* pattern,
     }
 }
 
-} // namespace veneer
+} // namespace veneer::bitmap

@@ -11,9 +11,9 @@
 #include <cstdint>
 
 #include "veneer/bitmap/dib.h"
-#include "veneer/bitmap/internal/simd_dispatch.h"
+#include "veneer/platform/base/internal/simd_dispatch.h"
 
-namespace veneer::keyregion {
+namespace veneer::bitmap::keyregion {
 
 // The key in the stored pixels' own form: the colour-table index, the 16-bit word, or
 // B | G << 8 | R << 16, within the pixel's size. A key no pixel can hold (an index past 255)
@@ -29,19 +29,19 @@ struct Key {
 using MaskRow = void(const BYTE* row, std::size_t pixels, std::uint32_t key, std::uint64_t* mask);
 
 struct Kernels {
-    simd::Kernel<MaskRow> bpp1 = {};
-    simd::Kernel<MaskRow> bpp2 = {};
-    simd::Kernel<MaskRow> bpp3 = {};
+    base::simd::Kernel<MaskRow> bpp1 = {};
+    base::simd::Kernel<MaskRow> bpp2 = {};
+    base::simd::Kernel<MaskRow> bpp3 = {};
     static constexpr auto kEntries = std::tuple{&Kernels::bpp1, &Kernels::bpp2, &Kernels::bpp3};
 
     MaskRow* For(int bpp) const { return bpp == 1 ? bpp1.fn : bpp == 2 ? bpp2.fn : bpp3.fn; }
 };
 
-extern const simd::Table<Kernels> kKernels;
+extern const base::simd::Table<Kernels> kKernels;
 
 // Both builders: DIBERR_NONE with *region set, DIBERR_REGIONFAILED when the image holds no
 // key pixel or has no area, DIBERR_NOMEMORY. invert != 0 gives the key pixels, else the others.
 DWORD BuildPlain(const CDib& dib, HRGN* region, const Key& key, int invert);
 DWORD BuildFast(const CDib& dib, HRGN* region, const Key& key, int invert, const Kernels& kernels);
 
-} // namespace veneer::keyregion
+} // namespace veneer::bitmap::keyregion

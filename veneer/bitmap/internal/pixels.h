@@ -10,7 +10,7 @@
 
 #include "veneer/bitmap/dib.h"
 
-namespace veneer::pixels {
+namespace veneer::bitmap::pixels {
 
 // Only the exact 5-6-5 code selects 5-6-5; every other code means 5-5-5.
 constexpr bool Is565(DWORD format) {
@@ -70,4 +70,4 @@ inline Palette ReadPalette(const CDib& dib) {
     return palette;
 }
 
-} // namespace veneer::pixels
+} // namespace veneer::bitmap::pixels

@@ -11,7 +11,7 @@
 
 #include "veneer/platform/base/types.h"
 
-namespace veneer::sse2 {
+namespace veneer::bitmap::sse2 {
 
 inline __m128i Load(const BYTE* p) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -51,6 +51,6 @@ inline void StoreBgr4(BYTE* p, __m128i v) {
     std::memcpy(p + 8, &tail, 4);
 }
 
-} // namespace veneer::sse2
+} // namespace veneer::bitmap::sse2
 
 #endif // __x86_64__

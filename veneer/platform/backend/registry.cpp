@@ -12,9 +12,10 @@
 
 #include "veneer/platform/backend/internal/backend.h"
 
-namespace veneer {
+namespace veneer::backend {
 
-// The backends this build has, the default first; filled in backends.cpp.
+// The backends this build has, the default first and then the environment's choices in
+// order; filled in backends.cpp.
 extern const Backend* const kBackends[];
 extern const std::size_t kBackendCount;
 
@@ -37,6 +38,15 @@ std::string KnownNames() {
         names += kBackends[i]->name;
     }
     return names;
+}
+
+// Without a name: the first backend whose display the environment names and reaches (the
+// default when none does).
+const char* EnvironmentChoice() {
+    for (std::size_t i = 1; i < kBackendCount; ++i)
+        if (kBackends[i]->Reachable && kBackends[i]->Reachable())
+            return kBackends[i]->name;
+    return kBackends[0]->name;
 }
 
 } // namespace
@@ -66,7 +76,7 @@ bool SelectBackendByName(const char* name) {
     if (!name)
         name = std::getenv("VENEER_BACKEND");
     if (!name || !*name)
-        name = kBackends[0]->name;
+        name = EnvironmentChoice();
     const Backend* backend = Lookup(name);
     if (!backend) {
         std::fprintf(stderr, "veneer: unknown backend \"%s\" (known: %s)\n", name,
@@ -86,4 +96,4 @@ int PresentationScale() {
     return scale >= 1 && scale <= 3 ? scale : 1;
 }
 
-} // namespace veneer
+} // namespace veneer::backend

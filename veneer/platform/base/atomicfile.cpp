@@ -8,8 +8,8 @@
 #include "veneer/platform/base/file.h"
 #include "veneer/platform/base/internal/filepath.h"
 
-using veneer::detail::AbsolutePath;
-using veneer::detail::FullPath;
+using veneer::base::AbsolutePath;
+using veneer::base::FullPath;
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "veneer/platform/base/internal/filepath.h"
 
-using veneer::detail::AbsolutePath;
+using veneer::base::AbsolutePath;
 
 int CFileException::OsErrorToException(LONG osError) {
     switch (osError) {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
-namespace veneer::detail {
+namespace veneer::base {
 
 std::string AbsolutePath(const char* name) {
     if (name[0] == '/')
@@ -38,4 +38,4 @@ std::string FullPath(const char* name) {
     return path;
 }
 
-} // namespace veneer::detail
+} // namespace veneer::base

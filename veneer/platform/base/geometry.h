@@ -73,6 +73,8 @@ public:
 
     bool operator==(const POINT& o) const { return x == o.x && y == o.y; }
     bool operator!=(const POINT& o) const { return !(*this == o); }
+    // Without the same-type overload C++20's reversed candidates make CPoint == CPoint ambiguous.
+    bool operator==(const CPoint& o) const { return x == o.x && y == o.y; }
     CPoint& operator+=(POINT p) {
         Offset(p);
         return *this;
@@ -100,6 +102,7 @@ public:
     }
     bool operator==(const SIZE& o) const { return cx == o.cx && cy == o.cy; }
     bool operator!=(const SIZE& o) const { return !(*this == o); }
+    bool operator==(const CSize& o) const { return cx == o.cx && cy == o.cy; }
     CSize operator+(SIZE s) const { return CSize(cx + s.cx, cy + s.cy); }
     CSize operator-(SIZE s) const { return CSize(cx - s.cx, cy - s.cy); }
 };
@@ -153,6 +156,7 @@ public:
         return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
     }
     bool operator!=(const RECT& o) const { return !(*this == o); }
+    bool operator==(const CRect& o) const { return *this == static_cast<const RECT&>(o); }
     CRect& operator&=(const RECT& o) {
         ::IntersectRect(this, this, &o);
         return *this;

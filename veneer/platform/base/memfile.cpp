@@ -29,8 +29,8 @@ UINT CMemFile::Read(void* buffer, UINT count) {
         ThrowOsError(EBADF);
     if (m_readThrowAt != kNoLimit && m_position + count > m_readThrowAt)
         throw CFileException(CFileException::hardIO, EIO);
-    const ULONGLONG end = std::min<ULONGLONG>(m_data.size(), m_readLimit);
-    const ULONGLONG avail = m_position < end ? end - m_position : 0;
+    const ULONGLONG limit = std::min<ULONGLONG>(m_data.size(), m_readLimit);
+    const ULONGLONG avail = m_position < limit ? limit - m_position : 0;
     const UINT n = static_cast<UINT>(std::min<ULONGLONG>(avail, count));
     if (n)
         std::memcpy(buffer, m_data.data() + m_position, n);

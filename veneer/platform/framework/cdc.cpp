@@ -1,10 +1,12 @@
 #include "veneer/platform/framework/cdc.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 
-#include "veneer/platform/gdi/internal/gdiimpl.h"
 #include "veneer/platform/gdi/stockobj.h"
+#include "veneer/platform/internal/gdi_hooks.h"
 
 namespace {
 
@@ -25,11 +27,17 @@ std::unordered_map<HDC, Temp>& Wrappers() {
     return map;
 }
 
-} // namespace
-
-void veneer::ForgetDCWrapper(HDC dc) {
+// A deleted DC's wrapper goes with it.
+void ForgetWrapper(HDC dc) {
     Wrappers().erase(dc);
 }
+
+const bool hookInstalled = [] {
+    veneer::gdi::SetDCDeletedHook(&ForgetWrapper);
+    return true;
+}();
+
+} // namespace
 
 CDC::~CDC() {
     if (m_hDC)
@@ -50,7 +58,7 @@ HDC CDC::Detach() {
 }
 
 CDC* CDC::FromHandle(HDC dc) {
-    if (!veneer::LookupDC(dc))
+    if (!veneer::gdi::IsLiveDC(dc))
         return nullptr;
     Temp& slot = Wrappers()[dc];
     if (!slot.dc) {
@@ -115,12 +123,20 @@ CPalette* CDC::SelectPalette(CPalette* palette, BOOL forceBackground) {
 
 void CDC::FillSolidRect(LPCRECT rect, COLORREF color) {
     ::SetBkColor(m_hDC, color);
-    if (HDC__* d = veneer::LookupDC(m_hDC); d && rect)
-        veneer::FillSurfaceRect(*d, veneer::ToSurface(*d, *rect), veneer::ToPixel(color));
+    if (!rect)
+        return;
+    HBRUSH brush = ::CreateSolidBrush(color);
+    ::FillRect(m_hDC, rect, brush);
+    ::DeleteObject(brush);
 }
 
 void CDC::FillSolidRect(int x, int y, int width, int height, COLORREF color) {
-    const RECT r = veneer::ClampedRect(x, y, std::int64_t{x} + width, std::int64_t{y} + height);
+    // Summed wide and kept within +-2^30, so that no caller's extent can overflow.
+    auto clamp = [](std::int64_t v) {
+        return static_cast<LONG>(std::clamp<std::int64_t>(v, -(1ll << 30), 1ll << 30));
+    };
+    const RECT r{clamp(x), clamp(y), clamp(std::int64_t{x} + width),
+                 clamp(std::int64_t{y} + height)};
     FillSolidRect(&r, color);
 }
 

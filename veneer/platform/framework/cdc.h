@@ -5,9 +5,11 @@
 
 #include "veneer/platform/base/api.h"
 #include "veneer/platform/base/cstring.h"
+#include "veneer/platform/framework/cbitmap.h"
+#include "veneer/platform/framework/cbrush.h"
 #include "veneer/platform/framework/cfont.h"
-#include "veneer/platform/framework/cgdiobject.h"
 #include "veneer/platform/framework/cpalette.h"
+#include "veneer/platform/framework/crgn.h"
 #include "veneer/platform/gdi/dc.h"
 #include "veneer/platform/gdi/stretchdib.h"
 #include "veneer/platform/gdi/text.h"

@@ -5,6 +5,8 @@
 #include "veneer/platform/framework/cgdiobject.h"
 #include "veneer/platform/gdi/font.h"
 
+class CDC;
+
 class VENEER_API CFont : public CGdiObject {
 public:
     operator HFONT() const { return static_cast<HFONT>(m_hObject); }

@@ -1,14 +1,9 @@
-// The framework's graphics-object wrappers: each holds one handle and deletes the object it
-// holds when destroyed.
+// CGdiObject: the base of the framework's graphics-object wrappers. Each holds one handle and
+// deletes the object it holds when destroyed.
 #pragma once
 
 #include "veneer/platform/base/api.h"
-#include "veneer/platform/gdi/brush.h"
-#include "veneer/platform/gdi/ddb.h"
 #include "veneer/platform/gdi/gdiobj.h"
-#include "veneer/platform/gdi/region.h"
-
-class CDC;
 
 class VENEER_API CGdiObject {
 public:
@@ -38,55 +33,4 @@ protected:
     // Attach for the creators: a new object the wrapper cannot take (it holds one already)
     // is deleted rather than leaked.
     BOOL AttachNew(HGDIOBJ object);
-};
-
-class VENEER_API CBrush : public CGdiObject {
-public:
-    CBrush() = default;
-    explicit CBrush(COLORREF color) { CreateSolidBrush(color); }
-    operator HBRUSH() const { return static_cast<HBRUSH>(m_hObject); }
-    BOOL CreateSolidBrush(COLORREF color) { return AttachNew(::CreateSolidBrush(color)); }
-    BOOL CreateSysColorBrush(int index) { return AttachNew(::GetSysColorBrush(index)); }
-    static CBrush* FromHandle(HBRUSH brush);
-};
-
-class VENEER_API CBitmap : public CGdiObject {
-public:
-    operator HBITMAP() const { return static_cast<HBITMAP>(m_hObject); }
-    BOOL CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {
-        return AttachNew(::CreateBitmap(width, height, planes, bitsPerPixel, bits));
-    }
-    BOOL CreateCompatibleBitmap(CDC* dc, int width, int height);
-    int GetBitmap(BITMAP* bitmap) const { return GetObject(sizeof(BITMAP), bitmap); }
-    static CBitmap* FromHandle(HBITMAP bitmap);
-};
-
-class VENEER_API CRgn : public CGdiObject {
-public:
-    operator HRGN() const { return static_cast<HRGN>(m_hObject); }
-    BOOL CreateRectRgn(int left, int top, int right, int bottom) {
-        return AttachNew(::CreateRectRgn(left, top, right, bottom));
-    }
-    BOOL CreateRectRgnIndirect(LPCRECT rect) { return AttachNew(::CreateRectRgnIndirect(rect)); }
-    BOOL CreateEllipticRgnIndirect(LPCRECT rect) {
-        return AttachNew(::CreateEllipticRgnIndirect(rect));
-    }
-    BOOL CreateRoundRectRgn(int left, int top, int right, int bottom, int width, int height) {
-        return AttachNew(::CreateRoundRectRgn(left, top, right, bottom, width, height));
-    }
-    int CombineRgn(const CRgn* a, const CRgn* b, int mode) {
-        return ::CombineRgn(*this, a ? static_cast<HRGN>(*a) : nullptr,
-                            b ? static_cast<HRGN>(*b) : nullptr, mode);
-    }
-    int CopyRgn(const CRgn* source) { return CombineRgn(source, source, RGN_COPY); }
-    int OffsetRgn(int dx, int dy) { return ::OffsetRgn(*this, dx, dy); }
-    int OffsetRgn(POINT p) { return ::OffsetRgn(*this, p.x, p.y); }
-    BOOL PtInRegion(int x, int y) const { return ::PtInRegion(*this, x, y); }
-    BOOL PtInRegion(POINT p) const { return ::PtInRegion(*this, p.x, p.y); }
-    BOOL EqualRgn(const CRgn* other) const { return ::EqualRgn(*this, *other); }
-    int GetRgnBox(LPRECT box) const { return ::GetRgnBox(*this, box); }
-    BOOL SetRectRgn(int left, int top, int right, int bottom) {
-        return ::SetRectRgn(*this, left, top, right, bottom);
-    }
-    static CRgn* FromHandle(HRGN region);
 };

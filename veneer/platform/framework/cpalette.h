@@ -5,6 +5,8 @@
 #include "veneer/platform/framework/cgdiobject.h"
 #include "veneer/platform/gdi/palette.h"
 
+class CDC;
+
 class VENEER_API CPalette : public CGdiObject {
 public:
     operator HPALETTE() const { return static_cast<HPALETTE>(m_hObject); }

@@ -1,14 +1,12 @@
-#include "veneer/platform/framework/wnd.h"
+#include "veneer/platform/framework/cwnd.h"
 
 #include <memory>
 #include <unordered_map>
 #include <utility>
 
 #include "veneer/platform/base/resource.h"
-#include "veneer/platform/framework/winapp.h"
-#include "veneer/platform/winsys/internal/wndcore.h"
-
-using namespace veneer::core;
+#include "veneer/platform/framework/cwinapp.h"
+#include "veneer/platform/internal/winsys_hooks.h"
 
 namespace {
 
@@ -55,15 +53,14 @@ struct CWndFramework {
 
 void CWndFramework::AttachCreatingObject(HWND hwnd) {
     CWnd* object = std::exchange(Map().creating, nullptr);
-    Window* w = Find(hwnd);
-    if (!w || !object)
+    if (!::IsWindow(hwnd) || !object)
         return;
     object->m_hWnd = hwnd;
     Map().permanent[hwnd] = object;
     // The framework takes the window's messages; the class procedure becomes the default.
-    if (w->proc != &AfxWndProc) {
-        object->m_pfnSuper = w->proc;
-        w->proc = &AfxWndProc;
+    if (const WNDPROC proc = veneer::winsys::WindowProcedure(hwnd); proc != &AfxWndProc) {
+        object->m_pfnSuper = proc;
+        veneer::winsys::SetWindowProcedure(hwnd, &AfxWndProc);
     }
 }
 
@@ -80,7 +77,7 @@ void ForgetAll() {
 }
 
 const bool hooksInstalled = [] {
-    SetFrameworkHooks(
+    veneer::winsys::SetFrameworkHooks(
         {&CWndFramework::AttachCreatingObject, &ForgetWindow, &AfxPreTranslateMessage, &ForgetAll});
     return true;
 }();
@@ -103,14 +100,14 @@ CWnd::~CWnd() {
 }
 
 CWnd* CWnd::FromHandlePermanent(HWND hwnd) {
-    if (!Find(hwnd))
+    if (!::IsWindow(hwnd))
         return nullptr;
     auto it = Map().permanent.find(hwnd);
     return it == Map().permanent.end() ? nullptr : it->second;
 }
 
 CWnd* CWnd::FromHandle(HWND hwnd) {
-    if (!Find(hwnd))
+    if (!::IsWindow(hwnd))
         return nullptr;
     if (CWnd* object = FromHandlePermanent(hwnd))
         return object;
@@ -121,7 +118,7 @@ CWnd* CWnd::FromHandle(HWND hwnd) {
 }
 
 BOOL CWnd::Attach(HWND hwnd) {
-    if (!Find(hwnd) || FromHandlePermanent(hwnd) || m_hWnd)
+    if (!::IsWindow(hwnd) || FromHandlePermanent(hwnd) || m_hWnd)
         return FALSE;
     Map().permanent[hwnd] = this;
     m_hWnd = hwnd;
@@ -130,10 +127,10 @@ BOOL CWnd::Attach(HWND hwnd) {
 
 HWND CWnd::Detach() {
     HWND hwnd = m_hWnd;
-    if (Window* w = Find(hwnd); w && FromHandlePermanent(hwnd) == this) {
+    if (::IsWindow(hwnd) && FromHandlePermanent(hwnd) == this) {
         Map().permanent.erase(hwnd);
-        if (m_pfnSuper && w->proc == &AfxWndProc)
-            w->proc = m_pfnSuper;
+        if (m_pfnSuper && veneer::winsys::WindowProcedure(hwnd) == &AfxWndProc)
+            veneer::winsys::SetWindowProcedure(hwnd, m_pfnSuper);
     }
     m_hWnd = nullptr;
     m_pfnSuper = nullptr;
@@ -146,7 +143,7 @@ BOOL CWnd::PreCreateWindow(CREATESTRUCT&) {
 
 BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD style, int x, int y,
                     int width, int height, HWND parent, HMENU menuOrId, LPVOID param) {
-    if (Find(m_hWnd))
+    if (::IsWindow(m_hWnd))
         return FALSE;
     m_hWnd = nullptr;
     CREATESTRUCT cs{param, AfxGetInstanceHandle(),   menuOrId,   parent,    height, width, y,
@@ -236,7 +233,7 @@ BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, U
 BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT flags) {
     const DWORD style = GetStyle();
     const DWORD changed = (style & ~remove) | add;
-    if (!Find(m_hWnd) || changed == style)
+    if (!::IsWindow(m_hWnd) || changed == style)
         return FALSE;
     ::SetWindowLongA(m_hWnd, GWL_STYLE, static_cast<LONG>(changed));
     if (flags)
@@ -248,7 +245,7 @@ BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT flags) {
 BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add, UINT flags) {
     const DWORD style = GetExStyle();
     const DWORD changed = (style & ~remove) | add;
-    if (!Find(m_hWnd) || changed == style)
+    if (!::IsWindow(m_hWnd) || changed == style)
         return FALSE;
     ::SetWindowLongA(m_hWnd, GWL_EXSTYLE, static_cast<LONG>(changed));
     if (flags)
@@ -279,7 +276,7 @@ void CWnd::GetWindowText(CString& text) const {
 }
 
 CWnd* CWnd::GetTopLevelParent() const {
-    return FromHandle(TopLevelOf(m_hWnd));
+    return FromHandle(veneer::winsys::TopLevelOf(m_hWnd));
 }
 
 LRESULT AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -1,6 +1,6 @@
 // CWnd's own message handlers: the default procedure, so that a derived handler can pass a
 // message on by calling its base class's.
-#include "veneer/platform/framework/wnd.h"
+#include "veneer/platform/framework/cwnd.h"
 
 int CWnd::OnCreate(LPCREATESTRUCT) {
     return static_cast<int>(Default());

@@ -2,7 +2,7 @@
 // that resource look-ups search after the application's module.
 #include <vector>
 
-#include "veneer/platform/framework/winapp.h"
+#include "veneer/platform/framework/cwinapp.h"
 
 namespace veneer {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "veneer/platform/base/api.h"
 #include "veneer/platform/framework/cdc.h"
-#include "veneer/platform/framework/wnd.h"
+#include "veneer/platform/framework/cwnd.h"
 
 // BeginPaint on construction, EndPaint on destruction. The clip is the update area; the
 // background was erased with the class brush when the invalidation asked for it.

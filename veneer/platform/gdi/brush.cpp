@@ -5,7 +5,7 @@
 
 #include "veneer/platform/gdi/internal/gdiimpl.h"
 
-namespace veneer {
+namespace veneer::gdi {
 namespace {
 
 // The classic desktop scheme; tooltips rely on COLOR_INFOBK being a light yellow.
@@ -97,7 +97,7 @@ void FillSurfaceRect(HDC__& dc, const RECT& area, std::uint32_t pixel) {
     QuantizeArea(dc, area);
 }
 
-} // namespace veneer
+} // namespace veneer::gdi
 
 int HBRUSH__::Describe(int size, void* out) const {
     if (!out)
@@ -110,29 +110,30 @@ int HBRUSH__::Describe(int size, void* out) const {
 }
 
 HBRUSH CreateSolidBrush(COLORREF color) {
-    return veneer::MakeBrush(BS_SOLID, color, false);
+    return veneer::gdi::MakeBrush(BS_SOLID, color, false);
 }
 
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
-    HDC__* d = veneer::LookupDC(dc);
+    HDC__* d = veneer::gdi::LookupDC(dc);
     if (!d || !rect)
         return 0;
     COLORREF color;
-    if (!veneer::BrushColor(brush, &color))
+    if (!veneer::gdi::BrushColor(brush, &color))
         return veneer::LookupGdi<HBRUSH__>(brush) ? 1 : 0;
-    veneer::FillSurfaceRect(*d, veneer::ToSurface(*d, *rect), veneer::ToPixel(color));
+    veneer::gdi::FillSurfaceRect(*d, veneer::gdi::ToSurface(*d, *rect),
+                                 veneer::gdi::ToPixel(color));
     return 1;
 }
 
 DWORD GetSysColor(int index) {
-    return veneer::IsSysColorIndex(index) ? veneer::kSysColors[index] : 0;
+    return veneer::gdi::IsSysColorIndex(index) ? veneer::gdi::kSysColors[index] : 0;
 }
 
 HBRUSH GetSysColorBrush(int index) {
-    static std::array<HBRUSH__*, veneer::kSysColors.size()> brushes{};
-    if (!veneer::IsSysColorIndex(index))
+    static std::array<HBRUSH__*, veneer::gdi::kSysColors.size()> brushes{};
+    if (!veneer::gdi::IsSysColorIndex(index))
         return nullptr;
     if (!brushes[index])
-        brushes[index] = veneer::MakeBrush(BS_SOLID, veneer::kSysColors[index], true);
+        brushes[index] = veneer::gdi::MakeBrush(BS_SOLID, veneer::gdi::kSysColors[index], true);
     return brushes[index];
 }

@@ -4,8 +4,9 @@
 #include "veneer/platform/gdi/internal/gdiimpl.h"
 #include "veneer/platform/gdi/region.h"
 #include "veneer/platform/gdi/stockobj.h"
+#include "veneer/platform/internal/gdi_hooks.h"
 
-namespace veneer {
+namespace veneer::gdi {
 namespace {
 
 std::unordered_map<HDC, std::unique_ptr<HDC__>>& DCs() {
@@ -15,6 +16,7 @@ std::unordered_map<HDC, std::unique_ptr<HDC__>>& DCs() {
 
 WindowDCHook g_windowHook = nullptr;
 ScreenSurfaceHook g_screenHook = nullptr;
+DCDeletedHook g_deletedHook = nullptr;
 
 template <typename T>
 void Reselect(T*& slot, T* object) {
@@ -54,8 +56,34 @@ HDC RegisterDC(std::unique_ptr<HDC__> dc) {
     return handle;
 }
 
+bool IsLiveDC(HDC dc) {
+    return LookupDC(dc) != nullptr;
+}
+
+void SetWindowDCHook(WindowDCHook hook) {
+    g_windowHook = hook;
+}
+void SetScreenSurfaceHook(ScreenSurfaceHook hook) {
+    g_screenHook = hook;
+}
+void SetDCDeletedHook(DCDeletedHook hook) {
+    g_deletedHook = hook;
+}
+
+Surface& ScreenSurface() {
+    static Surface scratch(1024, 768);
+    if (g_screenHook)
+        if (Surface* s = g_screenHook())
+            return *s;
+    return scratch;
+}
+
+} // namespace veneer::gdi
+
+namespace veneer {
+
 std::size_t LiveDCCount() {
-    return DCs().size();
+    return gdi::DCs().size();
 }
 
 HDC CreateSurfaceDC(Surface* surface, POINT origin, HRGN clip) {
@@ -70,22 +98,7 @@ HDC CreateSurfaceDC(Surface* surface, POINT origin, HRGN clip) {
             return nullptr;
         dc->baseClip = GetRegionRects(clip);
     }
-    return RegisterDC(std::move(dc));
-}
-
-void SetWindowDCHook(WindowDCHook hook) {
-    g_windowHook = hook;
-}
-void SetScreenSurfaceHook(ScreenSurfaceHook hook) {
-    g_screenHook = hook;
-}
-
-Surface& ScreenSurface() {
-    static Surface scratch(1024, 768);
-    if (g_screenHook)
-        if (Surface* s = g_screenHook())
-            return *s;
-    return scratch;
+    return gdi::RegisterDC(std::move(dc));
 }
 
 } // namespace veneer
@@ -99,13 +112,13 @@ HDC__::~HDC__() {
     veneer::ReleaseGdiObject(palette);
 }
 
-using veneer::LookupDC;
+using veneer::gdi::LookupDC;
 
 namespace {
 
 HDC WindowDC(HWND hwnd, BOOL whole) {
-    HDC dc = hwnd ? (veneer::g_windowHook ? veneer::g_windowHook(hwnd, whole) : nullptr)
-                  : veneer::CreateSurfaceDC(&veneer::ScreenSurface(), POINT{0, 0}, nullptr);
+    HDC dc = hwnd ? (veneer::gdi::g_windowHook ? veneer::gdi::g_windowHook(hwnd, whole) : nullptr)
+                  : veneer::CreateSurfaceDC(&veneer::gdi::ScreenSurface(), POINT{0, 0}, nullptr);
     if (HDC__* d = LookupDC(dc))
         d->releasable = true;
     return dc;
@@ -133,22 +146,23 @@ HDC CreateCompatibleDC(HDC dc) {
         return nullptr;
     auto memory = std::make_unique<HDC__>();
     memory->memory = true;
-    return veneer::RegisterDC(std::move(memory));
+    return veneer::gdi::RegisterDC(std::move(memory));
 }
 
 BOOL DeleteDC(HDC dc) {
-    auto it = veneer::DCs().find(dc);
-    if (it == veneer::DCs().end())
+    auto it = veneer::gdi::DCs().find(dc);
+    if (it == veneer::gdi::DCs().end())
         return FALSE;
-    veneer::ForgetDCWrapper(dc);
-    veneer::DCs().erase(it);
+    if (veneer::gdi::g_deletedHook)
+        veneer::gdi::g_deletedHook(dc);
+    veneer::gdi::DCs().erase(it);
     return TRUE;
 }
 
 int GetDeviceCaps(HDC dc, int index) {
     if (!LookupDC(dc))
         return 0;
-    const veneer::Surface& screen = veneer::ScreenSurface();
+    const veneer::Surface& screen = veneer::gdi::ScreenSurface();
     switch (index) {
     case TECHNOLOGY:
         return DT_RASDISPLAY;
@@ -189,22 +203,22 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
             return nullptr;
         HBITMAP__* old = d->bitmap;
         if (bitmap != old)
-            veneer::SelectBitmap(*d, dc, bitmap);
+            veneer::gdi::SelectBitmap(*d, dc, bitmap);
         return old;
     }
     case veneer::GdiKind::Font: {
         HFONT__* old = d->font;
-        veneer::Reselect(d->font, static_cast<HFONT__*>(o));
+        veneer::gdi::Reselect(d->font, static_cast<HFONT__*>(o));
         return old;
     }
     case veneer::GdiKind::Brush: {
         HBRUSH__* old = d->brush;
-        veneer::Reselect(d->brush, static_cast<HBRUSH__*>(o));
+        veneer::gdi::Reselect(d->brush, static_cast<HBRUSH__*>(o));
         return old;
     }
     case veneer::GdiKind::Palette: {
         HPALETTE__* old = d->palette;
-        veneer::Reselect(d->palette, static_cast<HPALETTE__*>(o));
+        veneer::gdi::Reselect(d->palette, static_cast<HPALETTE__*>(o));
         return old;
     }
     case veneer::GdiKind::Region:

@@ -56,16 +56,6 @@ namespace veneer {
 // further clip). Freed with DeleteDC; the surface must outlive it.
 VENEER_API HDC CreateSurfaceDC(Surface* surface, POINT origin, HRGN clip);
 
-// GetDC(hwnd) and GetWindowDC(hwnd) for a window ask the window system through this hook
-// (wholeWindow FALSE: the client area); without a hook they give null.
-using WindowDCHook = HDC (*)(HWND hwnd, BOOL wholeWindow);
-VENEER_API void SetWindowDCHook(WindowDCHook hook);
-
-// The surface GetDC(nullptr) draws into. Without a hook (or when it gives null) a scratch
-// screen of 1024 x 768 stands in.
-using ScreenSurfaceHook = Surface* (*)();
-VENEER_API void SetScreenSurfaceHook(ScreenSurfaceHook hook);
-
 // Number of DCs not yet deleted or released, for leak checks in tests.
 VENEER_API std::size_t LiveDCCount();
 

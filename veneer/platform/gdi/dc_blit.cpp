@@ -3,26 +3,26 @@
 
 #include "veneer/platform/gdi/internal/gdiimpl.h"
 
-using veneer::LookupDC;
+using veneer::gdi::LookupDC;
 
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
             DWORD rop) {
     HDC__* d = LookupDC(dest);
     if (!d || width < 0 || height < 0)
         return FALSE;
-    const RECT area = veneer::ToSurface(
-        *d, veneer::ClampedRect(x, y, std::int64_t{x} + width, std::int64_t{y} + height));
+    const RECT area = veneer::gdi::ToSurface(
+        *d, veneer::gdi::ClampedRect(x, y, std::int64_t{x} + width, std::int64_t{y} + height));
     switch (rop) {
     case BLACKNESS:
-        veneer::FillSurfaceRect(*d, area, 0x000000);
+        veneer::gdi::FillSurfaceRect(*d, area, 0x000000);
         return TRUE;
     case WHITENESS:
-        veneer::FillSurfaceRect(*d, area, 0xFFFFFF);
+        veneer::gdi::FillSurfaceRect(*d, area, 0xFFFFFF);
         return TRUE;
     case PATCOPY: {
         COLORREF color;
-        if (d->brush && veneer::BrushColor(*d->brush, &color))
-            veneer::FillSurfaceRect(*d, area, veneer::ToPixel(color));
+        if (d->brush && veneer::gdi::BrushColor(*d->brush, &color))
+            veneer::gdi::FillSurfaceRect(*d, area, veneer::gdi::ToPixel(color));
         return TRUE;
     }
     case SRCCOPY:
@@ -42,7 +42,7 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourc
         std::vector<std::uint32_t> pixels;
     };
     std::vector<Span> spans;
-    veneer::ForEachClipped(*d, area, [&](const RECT& piece) {
+    veneer::gdi::ForEachClipped(*d, area, [&](const RECT& piece) {
         for (LONG py = piece.top; py < piece.bottom; ++py) {
             const std::int64_t sy = py + offY;
             if (sy < 0 || sy >= s->surface->height)
@@ -65,7 +65,7 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourc
     });
     for (const Span& span : spans)
         std::copy(span.pixels.begin(), span.pixels.end(), d->surface->Row(span.y) + span.x0);
-    veneer::QuantizeArea(*d, area);
+    veneer::gdi::QuantizeArea(*d, area);
     return TRUE;
 }
 
@@ -73,11 +73,11 @@ COLORREF GetPixel(HDC dc, int x, int y) {
     HDC__* d = LookupDC(dc);
     if (!d)
         return CLR_INVALID;
-    const RECT at =
-        veneer::ToSurface(*d, veneer::ClampedRect(x, y, std::int64_t{x} + 1, std::int64_t{y} + 1));
+    const RECT at = veneer::gdi::ToSurface(
+        *d, veneer::gdi::ClampedRect(x, y, std::int64_t{x} + 1, std::int64_t{y} + 1));
     for (const RECT& c : d->clip)
         if (at.left >= c.left && at.left < c.right && at.top >= c.top && at.top < c.bottom)
-            return veneer::ToColorRef(d->surface->At(at.left, at.top));
+            return veneer::gdi::ToColorRef(d->surface->At(at.left, at.top));
     return CLR_INVALID;
 }
 
@@ -85,8 +85,8 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
     HDC__* d = LookupDC(dc);
     if (!d)
         return CLR_INVALID;
-    const RECT at =
-        veneer::ToSurface(*d, veneer::ClampedRect(x, y, std::int64_t{x} + 1, std::int64_t{y} + 1));
-    veneer::FillSurfaceRect(*d, at, veneer::ToPixel(color));
+    const RECT at = veneer::gdi::ToSurface(
+        *d, veneer::gdi::ClampedRect(x, y, std::int64_t{x} + 1, std::int64_t{y} + 1));
+    veneer::gdi::FillSurfaceRect(*d, at, veneer::gdi::ToPixel(color));
     return GetPixel(dc, x, y);
 }

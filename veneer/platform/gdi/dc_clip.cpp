@@ -1,7 +1,7 @@
 #include "veneer/platform/gdi/internal/gdiimpl.h"
 #include "veneer/platform/gdi/region.h"
 
-namespace veneer {
+namespace veneer::gdi {
 namespace {
 
 // Owner of a temporary region.
@@ -58,28 +58,28 @@ void UpdateClip(HDC__& dc) {
     dc.clip = GetRegionRects(effective.h);
 }
 
-} // namespace veneer
+} // namespace veneer::gdi
 
-using veneer::LookupDC;
+using veneer::gdi::LookupDC;
 
 int SelectClipRgn(HDC dc, HRGN region) {
     HDC__* d = LookupDC(dc);
     if (!d)
         return ERROR;
     if (!region)
-        return veneer::SetUserClip(*d, std::nullopt);
+        return veneer::gdi::SetUserClip(*d, std::nullopt);
     RECT box;
     if (GetRgnBox(region, &box) == ERROR)
         return ERROR;
-    return veneer::SetUserClip(*d, veneer::GetRegionRects(region));
+    return veneer::gdi::SetUserClip(*d, veneer::GetRegionRects(region));
 }
 
 int IntersectClipRect(HDC dc, int left, int top, int right, int bottom) {
-    return veneer::CombineUserClip(dc, RECT{left, top, right, bottom}, RGN_AND);
+    return veneer::gdi::CombineUserClip(dc, RECT{left, top, right, bottom}, RGN_AND);
 }
 
 int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom) {
-    return veneer::CombineUserClip(dc, RECT{left, top, right, bottom}, RGN_DIFF);
+    return veneer::gdi::CombineUserClip(dc, RECT{left, top, right, bottom}, RGN_DIFF);
 }
 
 int GetClipBox(HDC dc, LPRECT box) {
@@ -92,7 +92,7 @@ int GetClipBox(HDC dc, LPRECT box) {
     if (!d->clip.empty())
         OffsetRect(&bounds, -d->origin.x, -d->origin.y);
     *box = bounds;
-    return veneer::KindOf(d->clip);
+    return veneer::gdi::KindOf(d->clip);
 }
 
 int GetClipRgn(HDC dc, HRGN region) {
@@ -102,7 +102,7 @@ int GetClipRgn(HDC dc, HRGN region) {
         return -1;
     if (!d->userClip)
         return 0;
-    veneer::Rgn copy(veneer::CreateRegionFromRects(*d->userClip));
+    veneer::gdi::Rgn copy(veneer::CreateRegionFromRects(*d->userClip));
     CombineRgn(region, copy.h, copy.h, RGN_COPY);
     return 1;
 }

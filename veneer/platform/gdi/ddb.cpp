@@ -6,7 +6,7 @@
 #include "veneer/platform/gdi/internal/gdiimpl.h"
 #include "veneer/platform/gdi/paltables.h"
 
-namespace veneer {
+namespace veneer::gdi {
 namespace {
 
 // Large enough for any screen-sized picture, small enough that no caller's size can ask for
@@ -126,7 +126,7 @@ HBITMAP__* StockBitmap() {
     return stock;
 }
 
-} // namespace veneer
+} // namespace veneer::gdi
 
 int HBITMAP__::Describe(int size, void* out) const {
     if (!out)
@@ -136,7 +136,7 @@ int HBITMAP__::Describe(int size, void* out) const {
     const BITMAP bm{0,
                     pixels.width,
                     pixels.height,
-                    veneer::RowBytes(pixels.width, bitsPixel),
+                    veneer::gdi::RowBytes(pixels.width, bitsPixel),
                     1,
                     static_cast<WORD>(bitsPixel),
                     0};
@@ -148,13 +148,13 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
     // Planes are folded into the depth, as one plane of planes x bits.
     if (planes == 0 || planes > 32 || bitsPerPixel > 32)
         return nullptr;
-    return veneer::MakeBitmap(width, height, static_cast<int>(planes * bitsPerPixel), bits);
+    return veneer::gdi::MakeBitmap(width, height, static_cast<int>(planes * bitsPerPixel), bits);
 }
 
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
-    HDC__* d = veneer::LookupDC(dc);
+    HDC__* d = veneer::gdi::LookupDC(dc);
     if (!d)
         return nullptr;
     const int bits = d->memory && d->bitmap ? d->bitmap->bitsPixel : 32;
-    return veneer::MakeBitmap(width, height, bits, nullptr);
+    return veneer::gdi::MakeBitmap(width, height, bits, nullptr);
 }

@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstring>
 
-namespace veneer {
+namespace veneer::gdi {
 namespace {
 
 // Far beyond any window's picture; keeps a forged header from describing gigabytes.
@@ -92,4 +92,4 @@ void DibFormat::ReadMasks(const BITMAPINFO* bmi) {
     blue = Channel::FromMask(m[2]);
 }
 
-} // namespace veneer
+} // namespace veneer::gdi

@@ -7,7 +7,7 @@
 #include "veneer/platform/gdi/internal/textengine.h"
 #include "veneer/platform/gdi/stockobj.h"
 
-namespace veneer {
+namespace veneer::gdi {
 namespace {
 
 HFONT__* MakeFont(const LOGFONTA& logFont, bool stock) {
@@ -50,7 +50,7 @@ HFONT__* StockFont(int index) {
     return fonts[index];
 }
 
-} // namespace veneer
+} // namespace veneer::gdi
 
 int HFONT__::Describe(int size, void* out) const {
     if (!out)
@@ -62,7 +62,7 @@ int HFONT__::Describe(int size, void* out) const {
 }
 
 HFONT CreateFontIndirectA(const LOGFONTA* font) {
-    return font ? veneer::MakeFont(*font, false) : nullptr;
+    return font ? veneer::gdi::MakeFont(*font, false) : nullptr;
 }
 
 HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
@@ -84,5 +84,5 @@ HFONT CreateFontA(int height, int width, int escapement, int orientation, int we
     lf.lfPitchAndFamily = static_cast<BYTE>(pitchAndFamily);
     if (faceName)
         std::strncpy(lf.lfFaceName, faceName, LF_FACESIZE - 1);
-    return veneer::MakeFont(lf, false);
+    return veneer::gdi::MakeFont(lf, false);
 }

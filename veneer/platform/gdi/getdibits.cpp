@@ -8,7 +8,7 @@
 #include "veneer/platform/gdi/paltables.h"
 #include "veneer/platform/gdi/stretchdib.h"
 
-namespace veneer {
+namespace veneer::gdi {
 namespace {
 
 // The colour table a read-back DIB gets: black and white, the 16 colours, or the DC's
@@ -114,11 +114,11 @@ void EncodeRow(const DibFormat& f, int matchable, const std::uint32_t* src, int 
 }
 
 } // namespace
-} // namespace veneer
+} // namespace veneer::gdi
 
 int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, LPBITMAPINFO bmi,
               UINT usage) {
-    HDC__* d = veneer::LookupDC(dc);
+    HDC__* d = veneer::gdi::LookupDC(dc);
     const HBITMAP__* b = veneer::LookupGdi<HBITMAP__>(bitmap);
     if (!d || !b || !bmi || bmi->bmiHeader.biSize < sizeof(BITMAPINFOHEADER) ||
         (usage != DIB_RGB_COLORS && usage != DIB_PAL_COLORS))
@@ -131,23 +131,23 @@ int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, LPBIT
         h.biPlanes = 1;
         h.biBitCount = static_cast<WORD>(b->bitsPixel);
         h.biCompression = BI_RGB;
-        veneer::DibFormat f;
+        veneer::gdi::DibFormat f;
         if (!f.Parse(h))
             return 0;
         h.biSizeImage = static_cast<DWORD>(f.stride * static_cast<std::uint64_t>(f.height));
         return 1;
     }
-    veneer::DibFormat f;
+    veneer::gdi::DibFormat f;
     if (!f.Parse(h))
         return 0;
     f.ReadMasks(bmi);
-    veneer::FillTable(f, *d->palette);
+    veneer::gdi::FillTable(f, *d->palette);
     h.biSizeImage = static_cast<DWORD>(f.stride * static_cast<std::uint64_t>(f.height));
-    veneer::WriteTable(f, bmi, usage);
+    veneer::gdi::WriteTable(f, bmi, usage);
     if (!bits)
         return f.height;
 
-    const int matchable = veneer::MatchableEntries(f, *d->palette);
+    const int matchable = veneer::gdi::MatchableEntries(f, *d->palette);
     std::unordered_map<std::uint32_t, int> cache;
     const std::uint64_t first = start, end = std::min<std::uint64_t>(first + lines, f.height);
     for (std::uint64_t line = first; line < end; ++line) {
@@ -157,8 +157,8 @@ int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, LPBIT
         const std::uint32_t* src = row < static_cast<std::uint64_t>(b->pixels.height)
                                        ? b->pixels.Row(static_cast<int>(row))
                                        : nullptr;
-        veneer::EncodeRow(f, matchable, src, b->pixels.width,
-                          static_cast<BYTE*>(bits) + (line - first) * f.stride, cache);
+        veneer::gdi::EncodeRow(f, matchable, src, b->pixels.width,
+                               static_cast<BYTE*>(bits) + (line - first) * f.stride, cache);
     }
     return end > first ? static_cast<int>(end - first) : 0;
 }

@@ -6,7 +6,7 @@
 #include "veneer/platform/gdi/internal/gdiimpl.h"
 #include "veneer/platform/gdi/paltables.h"
 
-namespace veneer {
+namespace veneer::gdi {
 namespace {
 
 PALETTEENTRY Entry(DWORD rgb) {
@@ -30,7 +30,7 @@ HPALETTE__* StockPalette() {
     return stock;
 }
 
-} // namespace veneer
+} // namespace veneer::gdi
 
 // A palette describes itself by its entry count.
 int HPALETTE__::Describe(int size, void* out) const {
@@ -54,7 +54,7 @@ HPALETTE CreatePalette(const LOGPALETTE* palette) {
 HPALETTE CreateHalftonePalette(HDC) {
     auto object = std::make_unique<HPALETTE__>();
     for (DWORD rgb : veneer::kHalftoneRgb)
-        object->entries.push_back(veneer::Entry(rgb));
+        object->entries.push_back(veneer::gdi::Entry(rgb));
     return veneer::MakeGdiHandle<HPALETTE>(std::move(object));
 }
 

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <new>
 
-#include "veneer/platform/gdi/internal/regionops.h"
+#include "veneer/platform/internal/gdi_regions.h"
 
-namespace veneer {
+namespace veneer::gdi {
 namespace {
 
 const RegionShape* ShapeOf(HRGN region) {
@@ -62,9 +62,13 @@ HRGN MakeRegion(RegionShape shape) {
         HRGN{nullptr});
 }
 
+} // namespace veneer::gdi
+
+namespace veneer {
+
 std::vector<RECT> GetRegionRects(HRGN region) {
     std::vector<RECT> rects;
-    const RegionShape* shape = ShapeOf(region);
+    const RegionShape* shape = gdi::ShapeOf(region);
     if (!shape)
         return rects;
     rects.reserve(shape->spans.size());
@@ -77,17 +81,18 @@ std::vector<RECT> GetRegionRects(HRGN region) {
 }
 
 HRGN CreateRegionFromRects(const std::vector<RECT>& rects) {
-    return Guarded([&] { return MakeRegion(ShapeFromRects(rects)); }, HRGN{nullptr});
+    return gdi::Guarded([&] { return gdi::MakeRegion(gdi::ShapeFromRects(rects)); }, HRGN{nullptr});
 }
 
 } // namespace veneer
 
-using veneer::Guarded;
 using veneer::RegionShape;
+using veneer::gdi::Guarded;
 
 HRGN CreateRectRgn(int left, int top, int right, int bottom) {
-    return Guarded([&] { return veneer::MakeRegion(veneer::RectShape(left, top, right, bottom)); },
-                   HRGN{nullptr});
+    return Guarded(
+        [&] { return veneer::gdi::MakeRegion(veneer::gdi::RectShape(left, top, right, bottom)); },
+        HRGN{nullptr});
 }
 
 HRGN CreateRectRgnIndirect(const RECT* rect) {
@@ -98,8 +103,8 @@ HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int widthEllip
                         int heightEllipse) {
     return Guarded(
         [&] {
-            return veneer::MakeRegion(
-                veneer::RoundRectShape(left, top, right, bottom, widthEllipse, heightEllipse));
+            return veneer::gdi::MakeRegion(
+                veneer::gdi::RoundRectShape(left, top, right, bottom, widthEllipse, heightEllipse));
         },
         HRGN{nullptr});
 }
@@ -109,8 +114,8 @@ HRGN CreateEllipticRgn(int left, int top, int right, int bottom) {
     return Guarded(
         [&] {
             const std::int64_t w = std::int64_t{right} - left, h = std::int64_t{bottom} - top;
-            return veneer::MakeRegion(
-                veneer::RoundRectShape(left, top, right, bottom, w < 0 ? -w : w, h < 0 ? -h : h));
+            return veneer::gdi::MakeRegion(veneer::gdi::RoundRectShape(
+                left, top, right, bottom, w < 0 ? -w : w, h < 0 ? -h : h));
         },
         HRGN{nullptr});
 }
@@ -125,7 +130,7 @@ BOOL SetRectRgn(HRGN region, int left, int top, int right, int bottom) {
         return FALSE;
     return Guarded(
         [&] {
-            r->shape = veneer::RectShape(left, top, right, bottom);
+            r->shape = veneer::gdi::RectShape(left, top, right, bottom);
             return TRUE;
         },
         FALSE);
@@ -133,23 +138,23 @@ BOOL SetRectRgn(HRGN region, int left, int top, int right, int bottom) {
 
 int CombineRgn(HRGN dest, HRGN a, HRGN b, int mode) {
     HRGN__* d = veneer::LookupGdi<HRGN__>(dest);
-    const RegionShape* sa = veneer::ShapeOf(a);
-    const RegionShape* sb = mode == RGN_COPY ? sa : veneer::ShapeOf(b);
+    const RegionShape* sa = veneer::gdi::ShapeOf(a);
+    const RegionShape* sb = mode == RGN_COPY ? sa : veneer::gdi::ShapeOf(b);
     if (!d || !sa || !sb)
         return ERROR;
-    veneer::RegionOp op = veneer::RegionOp::And;
+    veneer::gdi::RegionOp op = veneer::gdi::RegionOp::And;
     switch (mode) {
     case RGN_AND:
-        op = veneer::RegionOp::And;
+        op = veneer::gdi::RegionOp::And;
         break;
     case RGN_OR:
-        op = veneer::RegionOp::Or;
+        op = veneer::gdi::RegionOp::Or;
         break;
     case RGN_XOR:
-        op = veneer::RegionOp::Xor;
+        op = veneer::gdi::RegionOp::Xor;
         break;
     case RGN_DIFF:
-        op = veneer::RegionOp::Diff;
+        op = veneer::gdi::RegionOp::Diff;
         break;
     case RGN_COPY:
         break;
@@ -158,9 +163,9 @@ int CombineRgn(HRGN dest, HRGN a, HRGN b, int mode) {
     }
     return Guarded(
         [&] {
-            RegionShape result = mode == RGN_COPY ? *sa : veneer::CombineShapes(*sa, *sb, op);
+            RegionShape result = mode == RGN_COPY ? *sa : veneer::gdi::CombineShapes(*sa, *sb, op);
             d->shape = std::move(result);
-            return veneer::ShapeKind(d->shape);
+            return veneer::gdi::ShapeKind(d->shape);
         },
         ERROR);
 }
@@ -171,7 +176,7 @@ int OffsetRgn(HRGN region, int dx, int dy) {
         return ERROR;
     RegionShape& shape = r->shape;
     if (!shape.bands.empty()) {
-        const RECT box = veneer::BoxOf(shape);
+        const RECT box = veneer::gdi::BoxOf(shape);
         const auto fits = [](std::int64_t v) {
             return v >= std::numeric_limits<LONG>::min() && v <= std::numeric_limits<LONG>::max();
         };
@@ -187,27 +192,27 @@ int OffsetRgn(HRGN region, int dx, int dy) {
             span.right += dx;
         }
     }
-    return veneer::ShapeKind(shape);
+    return veneer::gdi::ShapeKind(shape);
 }
 
 BOOL PtInRegion(HRGN region, int x, int y) {
-    const RegionShape* shape = veneer::ShapeOf(region);
+    const RegionShape* shape = veneer::gdi::ShapeOf(region);
     if (!shape)
         return FALSE;
-    const auto band = veneer::BandBelow(*shape, y);
+    const auto band = veneer::gdi::BandBelow(*shape, y);
     if (band == shape->bands.end() || band->top > y)
         return FALSE;
-    const veneer::RegionSpan* span = veneer::SpanRightOf(*shape, *band, x);
+    const veneer::RegionSpan* span = veneer::gdi::SpanRightOf(*shape, *band, x);
     return span != shape->spans.data() + band->first + band->count && span->left <= x;
 }
 
 BOOL RectInRegion(HRGN region, const RECT* rect) {
-    const RegionShape* shape = veneer::ShapeOf(region);
+    const RegionShape* shape = veneer::gdi::ShapeOf(region);
     if (!shape || !rect || rect->right <= rect->left || rect->bottom <= rect->top)
         return FALSE;
-    for (auto band = veneer::BandBelow(*shape, rect->top);
+    for (auto band = veneer::gdi::BandBelow(*shape, rect->top);
          band != shape->bands.end() && band->top < rect->bottom; ++band) {
-        const veneer::RegionSpan* span = veneer::SpanRightOf(*shape, *band, rect->left);
+        const veneer::RegionSpan* span = veneer::gdi::SpanRightOf(*shape, *band, rect->left);
         if (span != shape->spans.data() + band->first + band->count && span->left < rect->right)
             return TRUE;
     }
@@ -215,15 +220,15 @@ BOOL RectInRegion(HRGN region, const RECT* rect) {
 }
 
 BOOL EqualRgn(HRGN a, HRGN b) {
-    const RegionShape* sa = veneer::ShapeOf(a);
-    const RegionShape* sb = veneer::ShapeOf(b);
+    const RegionShape* sa = veneer::gdi::ShapeOf(a);
+    const RegionShape* sb = veneer::gdi::ShapeOf(b);
     return sa && sb && *sa == *sb;
 }
 
 int GetRgnBox(HRGN region, LPRECT box) {
-    const RegionShape* shape = veneer::ShapeOf(region);
+    const RegionShape* shape = veneer::gdi::ShapeOf(region);
     if (!shape || !box)
         return ERROR;
-    *box = veneer::BoxOf(*shape);
-    return veneer::ShapeKind(*shape);
+    *box = veneer::gdi::BoxOf(*shape);
+    return veneer::gdi::ShapeKind(*shape);
 }

@@ -5,9 +5,9 @@
 #include <array>
 #include <limits>
 
-#include "veneer/platform/gdi/internal/regionops.h"
+#include "veneer/platform/internal/gdi_regions.h"
 
-namespace veneer {
+namespace veneer::gdi {
 namespace {
 
 constexpr LONG kMaxCoord = std::numeric_limits<LONG>::max();
@@ -62,6 +62,10 @@ void MergeSpans(const RegionSpan* a, std::size_t na, const RegionSpan* b, std::s
 }
 
 } // namespace
+
+} // namespace veneer::gdi
+
+namespace veneer {
 
 void RegionBuilder::BeginBand(LONG top, LONG bottom) {
     CloseBand();
@@ -132,8 +136,12 @@ bool RegionBuilder::Finish(RegionShape& out) {
 
 HRGN RegionBuilder::Create() {
     RegionShape shape;
-    return Finish(shape) ? MakeRegion(std::move(shape)) : nullptr;
+    return Finish(shape) ? gdi::MakeRegion(std::move(shape)) : nullptr;
 }
+
+} // namespace veneer
+
+namespace veneer::gdi {
 
 RegionShape CombineShapes(const RegionShape& a, const RegionShape& b, RegionOp op) {
     const auto keeps = Keeps(op);
@@ -226,4 +234,4 @@ int ShapeKind(const RegionShape& shape) {
     return shape.spans.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 
-} // namespace veneer
+} // namespace veneer::gdi

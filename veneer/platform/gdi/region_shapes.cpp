@@ -5,9 +5,9 @@
 // 32-bit coordinates squares to more than 64 bits.
 #include <algorithm>
 
-#include "veneer/platform/gdi/internal/regionops.h"
+#include "veneer/platform/internal/gdi_regions.h"
 
-namespace veneer {
+namespace veneer::gdi {
 namespace {
 
 __extension__ using Wide = __int128;
@@ -78,4 +78,4 @@ RegionShape RoundRectShape(LONG left, LONG top, LONG right, LONG bottom, std::in
     return shape;
 }
 
-} // namespace veneer
+} // namespace veneer::gdi

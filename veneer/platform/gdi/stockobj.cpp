@@ -4,8 +4,8 @@
 
 HGDIOBJ GetStockObject(int index) {
     if (index >= WHITE_BRUSH && index <= NULL_BRUSH)
-        return veneer::StockBrush(index);
+        return veneer::gdi::StockBrush(index);
     if (index == DEFAULT_PALETTE)
-        return veneer::StockPalette();
-    return veneer::StockFont(index);
+        return veneer::gdi::StockPalette();
+    return veneer::gdi::StockFont(index);
 }

@@ -9,7 +9,7 @@
 #include "veneer/platform/gdi/internal/textengine.h"
 #include "veneer/platform/gdi/internal/textlayout.h"
 
-namespace veneer {
+namespace veneer::gdi {
 namespace {
 
 std::string_view Bytes(LPCSTR text, int count) {
@@ -32,7 +32,7 @@ std::uint32_t Blend(std::uint32_t under, std::uint32_t color, unsigned coverage)
 
 class Painter {
 public:
-    Painter(HDC__& dc, int face, const RECT& clip) : dc_(dc), face_(face), clip_(clip) {}
+    Painter(HDC__& dc, const RECT& clip) : dc_(dc), clip_(clip) {}
 
     void Fill(const RECT& area, std::uint32_t pixel) {
         RECT r;
@@ -62,7 +62,6 @@ public:
 
 private:
     HDC__& dc_;
-    int face_;
     RECT clip_;
 };
 
@@ -89,20 +88,20 @@ void DrawLine(HDC__& dc, Painter& painter, const text::Line& line, const text::M
 }
 
 } // namespace
-} // namespace veneer
+} // namespace veneer::gdi
 
-using veneer::LookupDC;
+using veneer::gdi::LookupDC;
 
 int DrawTextA(HDC dc, LPCSTR text, int count, LPRECT rect, UINT format) {
     HDC__* d = LookupDC(dc);
     if (!d || !rect || !text || !d->font || d->font->faceId < 0)
         return 0;
-    const veneer::text::Measure measure{d->font->faceId, (format & DT_EXPANDTABS) != 0};
-    const veneer::text::Metrics& m = veneer::text::FaceMetrics(measure.face);
+    const veneer::gdi::text::Measure measure{d->font->faceId, (format & DT_EXPANDTABS) != 0};
+    const veneer::gdi::text::Metrics& m = veneer::gdi::text::FaceMetrics(measure.face);
     // Computed wide: a caller's rectangle may span more than a LONG.
     const std::int64_t width = std::int64_t{rect->right} - rect->left;
-    const auto lines = veneer::text::LayOut(
-        veneer::Bytes(text, count), format,
+    const auto lines = veneer::gdi::text::LayOut(
+        veneer::gdi::Bytes(text, count), format,
         static_cast<int>(std::clamp<std::int64_t>(width, 0, INT_MAX)), measure);
     const int height = static_cast<int>(lines.size()) * m.height;
 
@@ -126,8 +125,8 @@ int DrawTextA(HDC dc, LPCSTR text, int count, LPRECT rect, UINT format) {
 
     RECT clip{-(1 << 30), -(1 << 30), 1 << 30, 1 << 30};
     if (!(format & DT_NOCLIP))
-        clip = veneer::ToSurface(*d, *rect);
-    veneer::Painter painter(*d, measure.face, clip);
+        clip = veneer::gdi::ToSurface(*d, *rect);
+    veneer::gdi::Painter painter(*d, clip);
     std::int64_t y = top;
     for (const auto& line : lines) {
         std::int64_t x = rect->left;
@@ -135,8 +134,9 @@ int DrawTextA(HDC dc, LPCSTR text, int count, LPRECT rect, UINT format) {
             x = rect->left + (width - line.width) / 2;
         else if (format & DT_RIGHT)
             x = std::int64_t{rect->right} - line.width;
-        const RECT at = veneer::ToSurface(*d, veneer::ClampedRect(x, y, x, y));
-        veneer::DrawLine(*d, painter, line, measure, at.left, at.top, d->font->logFont.lfUnderline);
+        const RECT at = veneer::gdi::ToSurface(*d, veneer::gdi::ClampedRect(x, y, x, y));
+        veneer::gdi::DrawLine(*d, painter, line, measure, at.left, at.top,
+                              d->font->logFont.lfUnderline);
         y += m.height;
     }
     if (single && (format & (DT_VCENTER | DT_BOTTOM)))
@@ -149,10 +149,10 @@ BOOL GetTextExtentPoint32A(HDC dc, LPCSTR text, int count, SIZE* size) {
     HDC__* d = LookupDC(dc);
     if (!d || !size || (!text && count != 0) || !d->font || d->font->faceId < 0)
         return FALSE;
-    const veneer::text::Measure measure{d->font->faceId, false};
-    const std::u32string chars = veneer::text::Decode(veneer::Bytes(text, count));
+    const veneer::gdi::text::Measure measure{d->font->faceId, false};
+    const std::u32string chars = veneer::gdi::text::Decode(veneer::gdi::Bytes(text, count));
     size->cx = measure.Width(chars);
-    size->cy = veneer::text::FaceMetrics(measure.face).height;
+    size->cy = veneer::gdi::text::FaceMetrics(measure.face).height;
     return TRUE;
 }
 
@@ -160,13 +160,14 @@ BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int count) {
     HDC__* d = LookupDC(dc);
     if (!d || !text || !d->font || d->font->faceId < 0)
         return FALSE;
-    const veneer::text::Measure measure{d->font->faceId, false};
-    veneer::text::Line line;
-    line.chars = veneer::text::Decode(veneer::Bytes(text, count));
+    const veneer::gdi::text::Measure measure{d->font->faceId, false};
+    veneer::gdi::text::Line line;
+    line.chars = veneer::gdi::text::Decode(veneer::gdi::Bytes(text, count));
     line.width = measure.Width(line.chars);
-    veneer::Painter painter(*d, measure.face, RECT{-(1 << 30), -(1 << 30), 1 << 30, 1 << 30});
-    const RECT at = veneer::ToSurface(*d, RECT{x, y, x, y});
-    veneer::DrawLine(*d, painter, line, measure, at.left, at.top, d->font->logFont.lfUnderline);
+    veneer::gdi::Painter painter(*d, RECT{-(1 << 30), -(1 << 30), 1 << 30, 1 << 30});
+    const RECT at = veneer::gdi::ToSurface(*d, RECT{x, y, x, y});
+    veneer::gdi::DrawLine(*d, painter, line, measure, at.left, at.top,
+                          d->font->logFont.lfUnderline);
     return TRUE;
 }
 
@@ -174,7 +175,7 @@ BOOL GetTextMetricsA(HDC dc, TEXTMETRICA* metrics) {
     HDC__* d = LookupDC(dc);
     if (!d || !metrics || !d->font || d->font->faceId < 0)
         return FALSE;
-    const veneer::text::Metrics& m = veneer::text::FaceMetrics(d->font->faceId);
+    const veneer::gdi::text::Metrics& m = veneer::gdi::text::FaceMetrics(d->font->faceId);
     const LOGFONTA& lf = d->font->logFont;
     *metrics = TEXTMETRICA{};
     metrics->tmHeight = m.height;

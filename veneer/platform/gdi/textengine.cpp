@@ -13,7 +13,7 @@
 #include <tuple>
 #include <unordered_map>
 
-namespace veneer::text {
+namespace veneer::gdi::text {
 namespace {
 
 // The face taken when fontconfig finds nothing usable.
@@ -135,9 +135,19 @@ int Engine::Open(const FaceFile& file, LONG height, bool embolden) {
         return -1;
     sized->embolden = embolden;
     Metrics& m = sized->metrics;
-    m.ascent = static_cast<int>((face->size->metrics.ascender + 63) >> 6);
-    m.descent = static_cast<int>((-face->size->metrics.descender + 63) >> 6);
-    m.height = m.ascent + m.descent;
+    const long design = face->ascender - face->descender;
+    if (height > 0 && FT_IS_SCALABLE(face) && design > 0) {
+        // The cell asked for is the cell given, whatever the face's proportions: rounding
+        // ascent and descent up apart would make it a pixel or two taller.
+        m.height = static_cast<int>(std::min<long>(height, kMaxPixels * 4));
+        m.ascent = static_cast<int>((m.height * static_cast<long>(face->ascender) + design / 2) /
+                                    design);
+        m.descent = m.height - m.ascent;
+    } else {
+        m.ascent = static_cast<int>((face->size->metrics.ascender + 63) >> 6);
+        m.descent = static_cast<int>((-face->size->metrics.descender + 63) >> 6);
+        m.height = m.ascent + m.descent;
+    }
     m.maxCharWidth = static_cast<int>((face->size->metrics.max_advance + 63) >> 6);
     m.bold = embolden || file.bold;
     const int id = static_cast<int>(faces_.size());
@@ -212,4 +222,4 @@ const Glyph& FaceGlyph(int face, char32_t c) {
     return it->second;
 }
 
-} // namespace veneer::text
+} // namespace veneer::gdi::text

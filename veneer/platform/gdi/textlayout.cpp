@@ -3,7 +3,7 @@
 #include "veneer/platform/gdi/internal/textengine.h"
 #include "veneer/platform/gdi/text.h"
 
-namespace veneer::text {
+namespace veneer::gdi::text {
 namespace {
 
 constexpr std::u32string_view kEllipsis = U"...";
@@ -167,4 +167,4 @@ std::vector<Line> LayOut(std::string_view bytes, UINT format, int maxWidth,
     return lines;
 }
 
-} // namespace veneer::text
+} // namespace veneer::gdi::text

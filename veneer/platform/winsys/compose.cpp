@@ -8,10 +8,10 @@
 #include <algorithm>
 
 #include "veneer/platform/backend/internal/entry.h"
-#include "veneer/platform/gdi/internal/regionops.h"
+#include "veneer/platform/internal/gdi_regions.h"
 #include "veneer/platform/winsys/internal/wndcore.h"
 
-namespace veneer::core {
+namespace veneer::winsys {
 namespace {
 
 RegionShape Offset(RegionShape shape, POINT by) {
@@ -31,9 +31,10 @@ RegionShape Offset(RegionShape shape, POINT by) {
 RegionShape Shape(const Window& w, POINT o) {
     const LONG width = w.rect.right - w.rect.left, height = w.rect.bottom - w.rect.top;
     if (const HRGN__* region = LookupGdi<HRGN__>(w.region))
-        return Offset(CombineShapes(region->shape, RectShape(0, 0, width, height), RegionOp::And),
+        return Offset(gdi::CombineShapes(region->shape, gdi::RectShape(0, 0, width, height),
+                                         gdi::RegionOp::And),
                       o);
-    return RectShape(o.x, o.y, o.x + width, o.y + height);
+    return gdi::RectShape(o.x, o.y, o.x + width, o.y + height);
 }
 
 // Rows in memory the caller owns, `stride` pixels apart.
@@ -57,14 +58,15 @@ void Copy(const Window& w, POINT o, const RegionShape& clip, Out& out) {
 
 template <typename Out>
 void Draw(const Window& w, POINT o, const RegionShape& within, Out& out) {
-    const RegionShape clip = CombineShapes(Shape(w, o), within, RegionOp::And);
+    const RegionShape clip = gdi::CombineShapes(Shape(w, o), within, gdi::RegionOp::And);
     if (clip.bands.empty())
         return;
     Copy(w, o, clip, out);
     const RECT client{o.x + w.client.left, o.y + w.client.top, o.x + w.client.right,
                       o.y + w.client.bottom};
-    const RegionShape inner = CombineShapes(
-        clip, RectShape(client.left, client.top, client.right, client.bottom), RegionOp::And);
+    const RegionShape inner = gdi::CombineShapes(
+        clip, gdi::RectShape(client.left, client.top, client.right, client.bottom),
+        gdi::RegionOp::And);
     if (inner.bands.empty())
         return;
     // Children lie above their parent; the list is topmost first.
@@ -88,11 +90,11 @@ void Fill(Surface& out, const RECT& area, std::uint32_t colour) {
 }
 
 } // namespace
-} // namespace veneer::core
+} // namespace veneer::winsys
 
-namespace veneer {
+namespace veneer::backend {
 
-using namespace core;
+using namespace winsys;
 
 std::vector<HWND> TopLevelWindows() {
     const auto& list = S().topLevel;
@@ -118,8 +120,16 @@ bool ComposeWindowInto(HWND topLevel, std::uint32_t* pixels, std::size_t stride,
         return false;
     RECT area;
     RowsOut out{pixels, stride};
-    if (Area(width, height, damaged, &area))
-        Draw(*w, POINT{0, 0}, RectShape(area.left, area.top, area.right, area.bottom), out);
+    if (!Area(width, height, damaged, &area))
+        return true;
+    if (!w->region && w->children.empty()) {
+        // A plain rectangle, shown whole: its rows as they are, without shapes to combine.
+        for (LONG y = area.top; y < area.bottom; ++y)
+            std::copy_n(w->surface->Row(y) + area.left, area.right - area.left,
+                        out.Row(y) + area.left);
+        return true;
+    }
+    Draw(*w, POINT{0, 0}, gdi::RectShape(area.left, area.top, area.right, area.bottom), out);
     return true;
 }
 
@@ -132,7 +142,7 @@ void ComposeWindow(HWND topLevel, Surface& out, const RECT* damaged) {
         out.Resize(width, height);
     RECT area;
     if (Area(width, height, damaged, &area))
-        Draw(*w, POINT{0, 0}, RectShape(area.left, area.top, area.right, area.bottom), out);
+        Draw(*w, POINT{0, 0}, gdi::RectShape(area.left, area.top, area.right, area.bottom), out);
 }
 
 void ComposeScreen(Surface& out, std::uint32_t background, const RECT* damaged) {
@@ -143,7 +153,7 @@ void ComposeScreen(Surface& out, std::uint32_t background, const RECT* damaged) 
     if (!Area(screen.cx, screen.cy, damaged, &area))
         return;
     Fill(out, area, background);
-    const RegionShape within = RectShape(area.left, area.top, area.right, area.bottom);
+    const RegionShape within = gdi::RectShape(area.left, area.top, area.right, area.bottom);
     for (HWND h : TopLevelWindows()) {
         const Window* w = Find(h);
         if (w && (w->style & WS_VISIBLE))
@@ -151,4 +161,4 @@ void ComposeScreen(Surface& out, std::uint32_t background, const RECT* damaged) 
     }
 }
 
-} // namespace veneer
+} // namespace veneer::backend

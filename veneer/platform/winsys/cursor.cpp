@@ -20,7 +20,7 @@ HCURSOR current = &arrow;
 
 } // namespace
 
-namespace veneer {
+namespace veneer::winsys {
 
 // Rows of the arrow from its tip down: 'B' black, 'W' white, anything else transparent. The
 // picture is 21 rows tall, so the 32-row cursor has 11 blank rows below it.
@@ -35,7 +35,7 @@ bool IsArrowCursor(HCURSOR cursor) {
     return cursor == &arrow;
 }
 
-} // namespace veneer
+} // namespace veneer::winsys
 
 HCURSOR LoadCursorA(HINSTANCE, LPCSTR name) {
     // Only the system's standard cursors exist, by integer name; modules hold no cursors.
@@ -51,7 +51,7 @@ HCURSOR LoadCursorA(HINSTANCE, LPCSTR name) {
 HCURSOR SetCursor(HCURSOR cursor) {
     HCURSOR previous = current;
     current = cursor;
-    veneer::core::NotifyCursor(cursor);
+    veneer::winsys::NotifyCursor(cursor);
     return previous;
 }
 

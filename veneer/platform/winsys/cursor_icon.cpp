@@ -11,14 +11,14 @@
 
 namespace {
 
-constexpr int kMaskStride = veneer::kCursorSize / 8; // 1-bit rows, already 2-byte aligned
+constexpr int kMaskStride = veneer::winsys::kCursorSize / 8; // 1-bit rows, already 2-byte aligned
 
-std::array<BYTE, kMaskStride * veneer::kCursorSize> ArrowMask() {
-    std::array<BYTE, kMaskStride * veneer::kCursorSize> mask;
+std::array<BYTE, kMaskStride * veneer::winsys::kCursorSize> ArrowMask() {
+    std::array<BYTE, kMaskStride * veneer::winsys::kCursorSize> mask;
     // AND mask: a set bit lets the screen show through.
     mask.fill(0xFF);
-    for (int y = 0; y < veneer::kArrowHeight; ++y) {
-        const char* row = veneer::kArrowRows[y];
+    for (int y = 0; y < veneer::winsys::kArrowHeight; ++y) {
+        const char* row = veneer::winsys::kArrowRows[y];
         for (int x = 0; row[x]; ++x)
             if (row[x] == 'B' || row[x] == 'W')
                 mask[y * kMaskStride + x / 8] &= static_cast<BYTE>(~(0x80 >> (x % 8)));
@@ -26,13 +26,13 @@ std::array<BYTE, kMaskStride * veneer::kCursorSize> ArrowMask() {
     return mask;
 }
 
-std::array<BYTE, 4 * veneer::kCursorSize * veneer::kCursorSize> ArrowColour() {
-    std::array<BYTE, 4 * veneer::kCursorSize * veneer::kCursorSize> colour{};
-    for (int y = 0; y < veneer::kArrowHeight; ++y) {
-        const char* row = veneer::kArrowRows[y];
+std::array<BYTE, 4 * veneer::winsys::kCursorSize * veneer::winsys::kCursorSize> ArrowColour() {
+    std::array<BYTE, 4 * veneer::winsys::kCursorSize * veneer::winsys::kCursorSize> colour{};
+    for (int y = 0; y < veneer::winsys::kArrowHeight; ++y) {
+        const char* row = veneer::winsys::kArrowRows[y];
         for (int x = 0; row[x]; ++x)
             if (row[x] == 'W')
-                std::memset(&colour[4 * (y * veneer::kCursorSize + x)], 0xFF, 3);
+                std::memset(&colour[4 * (y * veneer::winsys::kCursorSize + x)], 0xFF, 3);
     }
     return colour;
 }
@@ -40,12 +40,14 @@ std::array<BYTE, 4 * veneer::kCursorSize * veneer::kCursorSize> ArrowColour() {
 } // namespace
 
 BOOL GetIconInfo(HCURSOR cursor, PICONINFO info) {
-    if (!info || !veneer::IsArrowCursor(cursor))
+    if (!info || !veneer::winsys::IsArrowCursor(cursor))
         return FALSE;
     const auto mask = ArrowMask();
     const auto colour = ArrowColour();
-    HBITMAP hbmMask = CreateBitmap(veneer::kCursorSize, veneer::kCursorSize, 1, 1, mask.data());
-    HBITMAP hbmColor = CreateBitmap(veneer::kCursorSize, veneer::kCursorSize, 1, 32, colour.data());
+    HBITMAP hbmMask =
+        CreateBitmap(veneer::winsys::kCursorSize, veneer::winsys::kCursorSize, 1, 1, mask.data());
+    HBITMAP hbmColor = CreateBitmap(veneer::winsys::kCursorSize, veneer::winsys::kCursorSize, 1, 32,
+                                    colour.data());
     if (!hbmMask || !hbmColor) {
         if (hbmMask)
             DeleteObject(hbmMask);
@@ -60,7 +62,7 @@ BOOL GetIconInfo(HCURSOR cursor, PICONINFO info) {
 BOOL GetIconInfo(HICON icon, PICONINFO info) {
     if (!info)
         return FALSE;
-    if (veneer::core::IconInfo(icon, info))
+    if (veneer::winsys::IconInfo(icon, info))
         return TRUE;
     // The standard cursors are icons too.
     return GetIconInfo(reinterpret_cast<HCURSOR>(icon), info);

@@ -5,7 +5,7 @@
 #include "veneer/platform/winsys/internal/wndcore.h"
 #include "veneer/platform/winsys/sizing.h"
 
-namespace veneer::core {
+namespace veneer::winsys {
 namespace {
 
 constexpr std::uint32_t kFrameOuter = 0x000000;
@@ -177,9 +177,9 @@ void DrawFrame(Window& w) {
     }
 }
 
-} // namespace veneer::core
+} // namespace veneer::winsys
 
-using namespace veneer::core;
+using namespace veneer::winsys;
 
 LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* w = Find(hwnd);

@@ -1,7 +1,7 @@
 // Activation of top-level windows and the keyboard focus.
 #include "veneer/platform/winsys/internal/wndcore.h"
 
-namespace veneer::core {
+namespace veneer::winsys {
 namespace {
 
 // Whether bringing w to the top would change the order of its siblings: tried on the list
@@ -71,9 +71,9 @@ void Activate(HWND hwnd, WORD how, bool raise) {
     }
 }
 
-} // namespace veneer::core
+} // namespace veneer::winsys
 
-using namespace veneer::core;
+using namespace veneer::winsys;
 
 HWND SetActiveWindow(HWND hwnd) {
     if (hwnd) {

@@ -1,7 +1,7 @@
 // Which window is at a point: z-order from the top, window regions honoured.
 #include "veneer/platform/winsys/internal/wndcore.h"
 
-namespace veneer::core {
+namespace veneer::winsys {
 namespace {
 
 bool ContainsParentPoint(const Window& w, POINT parentPoint) {
@@ -24,9 +24,9 @@ HWND Deepest(Window& w, POINT parentPoint) {
 }
 
 } // namespace
-} // namespace veneer::core
+} // namespace veneer::winsys
 
-using namespace veneer::core;
+using namespace veneer::winsys;
 
 HWND WindowFromPoint(POINT pt) {
     for (HWND h : S().topLevel) {

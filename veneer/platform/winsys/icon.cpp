@@ -15,10 +15,13 @@
 #include "veneer/platform/winsys/window.h"
 
 struct HICON__ {
-    veneer::WindowIcon picture;
+    veneer::backend::WindowIcon picture;
 };
 
-namespace veneer::core {
+namespace veneer::winsys {
+
+using backend::WindowIcon;
+
 namespace {
 
 // Desktops list icons up to this size; a larger picture is a mistake, not an icon.
@@ -143,30 +146,30 @@ bool ForgetIcon(HICON icon) {
     return true;
 }
 
-} // namespace veneer::core
+} // namespace veneer::winsys
 
-namespace veneer {
+namespace veneer::backend {
 
 std::vector<WindowIcon> DescribeIcons(HWND topLevel) {
     std::vector<WindowIcon> icons;
-    const core::Window* w = core::Find(topLevel);
+    const winsys::Window* w = winsys::Find(topLevel);
     if (!w || w->parent)
         return icons;
     const HICON big = w->icons[ICON_BIG], small = w->icons[ICON_SMALL];
-    if (const WindowIcon* picture = core::IconPicture(big))
+    if (const WindowIcon* picture = winsys::IconPicture(big))
         icons.push_back(*picture);
-    if (const WindowIcon* picture = core::IconPicture(small); picture && small != big)
+    if (const WindowIcon* picture = winsys::IconPicture(small); picture && small != big)
         icons.push_back(*picture);
     return icons;
 }
 
-} // namespace veneer
+} // namespace veneer::backend
 
 HICON CreateIconIndirect(PICONINFO info) {
     // Only icons: a cursor's hot spot has no place here.
-    return info && info->fIcon ? veneer::core::Icon(*info) : nullptr;
+    return info && info->fIcon ? veneer::winsys::Icon(*info) : nullptr;
 }
 
 BOOL DestroyIcon(HICON icon) {
-    return veneer::core::ForgetIcon(icon) ? TRUE : FALSE;
+    return veneer::winsys::ForgetIcon(icon) ? TRUE : FALSE;
 }

@@ -5,7 +5,7 @@
 #include "veneer/platform/backend/internal/entry.h"
 #include "veneer/platform/winsys/internal/wndcore.h"
 
-namespace veneer::core {
+namespace veneer::winsys {
 namespace {
 
 std::deque<MSG>& Ready() {
@@ -298,11 +298,11 @@ void ResetInput() {
     s.moving = nullptr;
 }
 
-} // namespace veneer::core
+} // namespace veneer::winsys
 
-using namespace veneer::core;
+using namespace veneer::winsys;
 
-namespace veneer {
+namespace veneer::backend {
 
 void InputMouseMove(int x, int y) {
     State& s = S();
@@ -378,7 +378,7 @@ void InputWindowGone(HWND topLevel) {
         DestroyWindow(topLevel);
 }
 
-} // namespace veneer
+} // namespace veneer::backend
 
 SHORT GetKeyState(int vk) {
     const BYTE k = S().keys[static_cast<UINT>(vk) & 0xFF];
@@ -400,7 +400,7 @@ BOOL GetCursorPos(LPPOINT point) {
 }
 
 BOOL SetCursorPos(int x, int y) {
-    veneer::InputMouseMove(x, y);
+    veneer::backend::InputMouseMove(x, y);
     return TRUE;
 }
 

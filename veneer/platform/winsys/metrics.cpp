@@ -1,7 +1,7 @@
 #include "veneer/platform/winsys/internal/wndcore.h"
 
 int GetSystemMetrics(int index) {
-    const SIZE screen = veneer::core::ScreenSize();
+    const SIZE screen = veneer::winsys::ScreenSize();
     switch (index) {
     case SM_CXSCREEN:
         return screen.cx;
@@ -9,15 +9,15 @@ int GetSystemMetrics(int index) {
         return screen.cy;
     // A full-screen window's client area: the work area, what panels and docks leave.
     case SM_CXFULLSCREEN: {
-        const RECT area = veneer::core::WorkArea();
+        const RECT area = veneer::winsys::WorkArea();
         return area.right - area.left;
     }
     case SM_CYFULLSCREEN: {
-        const RECT area = veneer::core::WorkArea();
+        const RECT area = veneer::winsys::WorkArea();
         return area.bottom - area.top;
     }
     case SM_CYCAPTION:
-        return veneer::core::CaptionHeight(WS_CAPTION);
+        return veneer::winsys::CaptionHeight(WS_CAPTION);
     case SM_CXBORDER:
     case SM_CYBORDER:
         return 1;

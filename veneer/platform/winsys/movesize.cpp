@@ -10,7 +10,7 @@
 #include "veneer/platform/winsys/internal/wndcore.h"
 #include "veneer/platform/winsys/sizing.h"
 
-namespace veneer::core {
+namespace veneer::winsys {
 namespace {
 
 // The largest window side a size loop makes: as far as window coordinates reach.
@@ -91,7 +91,7 @@ bool AwaitHandedOver(HWND hwnd) {
                 return false;
             continue;
         }
-        DWORD timeout = kWaitForever;
+        DWORD timeout = backend::kWaitForever;
         if (DWORD due = 0; NextTimerDue(&due)) {
             const auto left = static_cast<std::int32_t>(due - Now());
             timeout = left > 0 ? static_cast<DWORD>(left) : 0;
@@ -137,7 +137,7 @@ bool FollowMouse(HWND hwnd, bool dragging, const Limits& limits, Step step) {
                 continue;
             }
             // Input only: the clock does not run on to a timer while the mouse is held.
-            if (!WaitInput(kWaitForever))
+            if (!WaitInput(backend::kWaitForever))
                 return false; // nothing can arrive: as if released where it is
             continue;
         }
@@ -279,11 +279,11 @@ void RunSizeLoop(HWND hwnd, WPARAM edge) {
         Send(hwnd, WM_EXITSIZEMOVE, 0, 0);
 }
 
-} // namespace veneer::core
+} // namespace veneer::winsys
 
-using namespace veneer::core;
+using namespace veneer::winsys;
 
-namespace veneer {
+namespace veneer::backend {
 
 void InputWindowResized(HWND topLevel, const RECT& rect) {
     Window* w = Find(topLevel);
@@ -294,4 +294,4 @@ void InputWindowResized(HWND topLevel, const RECT& rect) {
                  rect.bottom - rect.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-} // namespace veneer
+} // namespace veneer::backend

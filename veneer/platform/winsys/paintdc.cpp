@@ -4,9 +4,10 @@
 #include "veneer/platform/gdi/brush.h"
 #include "veneer/platform/gdi/dc.h"
 #include "veneer/platform/gdi/region.h"
+#include "veneer/platform/internal/gdi_hooks.h"
 #include "veneer/platform/winsys/internal/wndcore.h"
 
-namespace veneer::core {
+namespace veneer::winsys {
 namespace {
 
 HDC WindowDC(HWND hwnd, BOOL wholeWindow) {
@@ -28,7 +29,7 @@ HDC WindowDC(HWND hwnd, BOOL wholeWindow) {
 // repaints; the surface shows the windows as they are now.
 Surface* ScreenSurface() {
     static Surface screen;
-    ComposeScreen(screen, veneer::kDesktopColor);
+    backend::ComposeScreen(screen, backend::kDesktopColor);
     return &screen;
 }
 
@@ -40,8 +41,8 @@ const HookInstaller installer;
 } // namespace
 
 void InstallDCHooks() {
-    SetWindowDCHook(&WindowDC);
-    SetScreenSurfaceHook(&ScreenSurface);
+    gdi::SetWindowDCHook(&WindowDC);
+    gdi::SetScreenSurfaceHook(&ScreenSurface);
 }
 
 void FreeRetiredSurfaces() {
@@ -60,9 +61,9 @@ LRESULT DefaultErase(HWND hwnd, HDC dc) {
     return 1;
 }
 
-} // namespace veneer::core
+} // namespace veneer::winsys
 
-using namespace veneer::core;
+using namespace veneer::winsys;
 
 HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
     if (!paint)

@@ -5,7 +5,7 @@
 #include "veneer/platform/backend/internal/entry.h"
 #include "veneer/platform/winsys/internal/wndcore.h"
 
-namespace veneer::core {
+namespace veneer::winsys {
 namespace {
 
 // A window filter of (HWND)-1 asks for thread messages only.
@@ -58,10 +58,10 @@ bool Peek(MSG* msg, HWND filter, UINT low, UINT high, bool remove) {
 }
 
 } // namespace
-} // namespace veneer::core
+} // namespace veneer::winsys
 
-using namespace veneer::core;
-using veneer::kWaitForever;
+using namespace veneer::winsys;
+using veneer::backend::kWaitForever;
 
 LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (hwnd == HWND_BROADCAST) {
@@ -180,7 +180,7 @@ DWORD GetTickCount() {
     return Now();
 }
 
-namespace veneer {
+namespace veneer::backend {
 
 bool DispatchQueued() {
     MSG msg;
@@ -199,4 +199,4 @@ bool DispatchQueued() {
     return true;
 }
 
-} // namespace veneer
+} // namespace veneer::backend

@@ -3,9 +3,14 @@
 #include <utility>
 
 #include "veneer/platform/backend/internal/backend.h"
+#include "veneer/platform/winsys/backendname.h"
 #include "veneer/platform/winsys/internal/wndcore.h"
 
-namespace veneer::core {
+namespace veneer::winsys {
+
+using backend::Backend;
+using backend::CurrentBackend;
+
 namespace {
 
 // Calls the backend's operation when it has one.
@@ -184,4 +189,12 @@ void FlushDrawn() {
         }
 }
 
-} // namespace veneer::core
+} // namespace veneer::winsys
+
+namespace veneer {
+
+const char* BackendName() {
+    return backend::CurrentBackend().name;
+}
+
+} // namespace veneer

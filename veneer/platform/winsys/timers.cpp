@@ -5,7 +5,7 @@
 #include "veneer/platform/backend/internal/entry.h"
 #include "veneer/platform/winsys/internal/wndcore.h"
 
-namespace veneer::core {
+namespace veneer::winsys {
 namespace {
 
 constexpr UINT kMinimumPeriod = 10;
@@ -68,9 +68,9 @@ void ResetTimers() {
     S().timerOrder = 0;
 }
 
-} // namespace veneer::core
+} // namespace veneer::winsys
 
-using namespace veneer::core;
+using namespace veneer::winsys;
 
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
     State& s = S();
@@ -103,6 +103,6 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id) {
                          [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; }) != 0;
 }
 
-bool veneer::NextTimerDue(DWORD* due) {
-    return veneer::core::NextTimerDue(due);
+bool veneer::backend::NextTimerDue(DWORD* due) {
+    return veneer::winsys::NextTimerDue(due);
 }

@@ -5,7 +5,7 @@
 
 #include "veneer/platform/winsys/internal/wndcore.h"
 
-namespace veneer::core {
+namespace veneer::winsys {
 namespace {
 
 std::string Folded(LPCSTR name) {
@@ -46,9 +46,9 @@ void ResetClasses() {
     Classes().byName.clear();
 }
 
-} // namespace veneer::core
+} // namespace veneer::winsys
 
-using namespace veneer::core;
+using namespace veneer::winsys;
 
 ATOM RegisterClassA(const WNDCLASSA* wc) {
     if (!wc || !wc->lpfnWndProc || !wc->lpszClassName || IS_INTRESOURCE(wc->lpszClassName) ||

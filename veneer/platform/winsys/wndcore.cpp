@@ -4,7 +4,7 @@
 
 #include "veneer/platform/gdi/region.h"
 
-namespace veneer::core {
+namespace veneer::winsys {
 
 namespace {
 // Constant-initialised, so the framework's installation at load finds it ready.
@@ -17,6 +17,19 @@ void SetFrameworkHooks(const FrameworkHooks& hooks) {
 
 const FrameworkHooks& Hooks() {
     return frameworkHooks;
+}
+
+WNDPROC WindowProcedure(HWND hwnd) {
+    const Window* w = Find(hwnd);
+    return w ? w->proc : nullptr;
+}
+
+bool SetWindowProcedure(HWND hwnd, WNDPROC proc) {
+    Window* w = Find(hwnd);
+    if (!w)
+        return false;
+    w->proc = proc;
+    return true;
 }
 
 State& S() {
@@ -85,9 +98,9 @@ LRESULT Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return w->proc(hwnd, message, wParam, lParam);
 }
 
-} // namespace veneer::core
+} // namespace veneer::winsys
 
-using namespace veneer::core;
+using namespace veneer::winsys;
 
 BOOL IsWindow(HWND hwnd) {
     return Find(hwnd) != nullptr;

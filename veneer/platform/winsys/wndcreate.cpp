@@ -6,7 +6,7 @@
 #include "veneer/platform/gdi/region.h"
 #include "veneer/platform/winsys/internal/wndcore.h"
 
-namespace veneer::core {
+namespace veneer::winsys {
 namespace {
 
 bool IsTopmost(HWND h) {
@@ -126,9 +126,9 @@ void InsertZ(Window& w, HWND after) {
     }
 }
 
-} // namespace veneer::core
+} // namespace veneer::winsys
 
-using namespace veneer::core;
+using namespace veneer::winsys;
 
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
                      int width, int height, HWND parent, HMENU menuOrId, HINSTANCE instance,
@@ -250,7 +250,7 @@ BOOL DestroyWindow(HWND hwnd) {
     return TRUE;
 }
 
-namespace veneer {
+namespace veneer::backend {
 
 void ResetWindowSystem() {
     State& s = S();
@@ -280,4 +280,4 @@ void ResetWindowSystem() {
         Hooks().reset();
 }
 
-} // namespace veneer
+} // namespace veneer::backend

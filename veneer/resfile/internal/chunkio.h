@@ -6,9 +6,10 @@
 #include <string>
 
 #include "veneer/platform/base/file.h"
+#include "veneer/resfile/fieldio.h"
 #include "veneer/resfile/readfailure.h"
 
-namespace veneer::detail {
+namespace veneer::resfile {
 
 // Bytes left between the stream position and its end (0 past the end).
 std::uint64_t Remaining(CFile& file);
@@ -42,25 +43,8 @@ void CloseQuietly(CFile& file) noexcept;
 bool ReadBytes(CFile& file, void* out, std::uint64_t count);
 void WriteBytes(CFile& file, const void* data, std::uint64_t count);
 
-template <class T>
-bool ReadLE(CFile& file, T& value) {
-    BYTE b[sizeof(T)];
-    if (file.Read(b, sizeof b) != sizeof b)
-        return false;
-    T v = 0;
-    for (size_t i = 0; i < sizeof(T); ++i)
-        v = static_cast<T>(v | static_cast<T>(b[i]) << (8 * i));
-    value = v;
-    return true;
-}
-
-template <class T>
-void WriteLE(CFile& file, T value) {
-    BYTE b[sizeof(T)];
-    for (size_t i = 0; i < sizeof(T); ++i)
-        b[i] = static_cast<BYTE>(value >> (8 * i));
-    file.Write(b, sizeof b);
-}
+using veneer::ReadLE;
+using veneer::WriteLE;
 
 // A text as stored: at most limit characters (the rest is cut so the stored length, which
 // counts the terminating zero, cannot wrap), followed by one zero byte.
@@ -94,4 +78,4 @@ private:
     ChunkReadFailure* m_failure;
 };
 
-} // namespace veneer::detail
+} // namespace veneer::resfile

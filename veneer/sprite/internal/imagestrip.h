@@ -7,7 +7,7 @@
 #include "veneer/bitmap/dibedit.h"
 #include "veneer/platform/base/geometry.h"
 
-namespace veneer::sprites {
+namespace veneer::sprite {
 
 // Rectangles come from skin files and callers: offsets are taken in 64 bits and wrap back
 // into a LONG, as everywhere in the sprites, instead of overflowing.
@@ -42,4 +42,4 @@ inline void ComposeInside(CDibEdit& dest, CDibEdit& dib, DWORD keyColor, int tra
     dest.CombineDib(dib, keyColor, &at, &part, transparent);
 }
 
-} // namespace veneer::sprites
+} // namespace veneer::sprite

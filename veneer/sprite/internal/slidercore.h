@@ -16,7 +16,7 @@
 #include "veneer/sprite/internal/imagestrip.h"
 #include "veneer/sprite/spriteslider.h"
 
-namespace veneer::sprites {
+namespace veneer::sprite {
 
 __extension__ using Wide = __int128;
 
@@ -63,6 +63,17 @@ struct SliderCore {
                            std::int64_t{s.m_nMax} - s.m_nMin);
     }
 
+    // Where the thumb's leading edge stands at the minimum, sprite-relative: the right edge S
+    // columns past the first body image's left edge in the bitmap across, the top edge S rows
+    // from the first body image's bottom edge stacked. Stored skins are drawn by this, so the
+    // drag measures from the same place.
+    static std::int64_t LeadAtMinimum(const Slider& s) {
+        if constexpr (kStacked)
+            return std::int64_t{s.m_nStart} + s.m_rcFirstBody.bottom;
+        else
+            return std::int64_t{s.m_nStart} + s.m_rcFirstBody.left;
+    }
+
     // The position for the thumb's leading edge `at` (sprite-relative: the right edge across,
     // the top edge stacked) during a drag.
     static int DragPosition(const Slider& s, std::int64_t at) {
@@ -73,9 +84,9 @@ struct SliderCore {
         // Distance from the thumb's place at the minimum, toward the maximum.
         std::int64_t d;
         if constexpr (kStacked)
-            d = std::int64_t{s.m_rcScreen.bottom} - s.m_rcScreen.top + s.m_nStart - at;
+            d = LeadAtMinimum(s) - at;
         else
-            d = at - s.m_nStart;
+            d = at - LeadAtMinimum(s);
         if (d > travel)
             return s.m_nMax;
         if (d < 0)
@@ -301,4 +312,4 @@ struct SliderCore {
     }
 };
 
-} // namespace veneer::sprites
+} // namespace veneer::sprite

@@ -4,7 +4,7 @@
 
 #include "veneer/platform/base/types.h"
 
-namespace veneer::sprites {
+namespace veneer::sprite {
 
 template <typename Node>
 void Unlink(Node* p, Node*& first, Node*& last, DWORD& count) {
@@ -31,4 +31,4 @@ void Unlink(Node* p, Node*& first, Node*& last, DWORD& count) {
     --count;
 }
 
-} // namespace veneer::sprites
+} // namespace veneer::sprite

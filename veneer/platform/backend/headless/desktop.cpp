@@ -7,9 +7,14 @@
 
 #include "veneer/platform/backend/headless/internal/desktopstate.h"
 
-static_assert(veneer::headless::kDesktopColor == veneer::kDesktopColor);
+static_assert(veneer::headless::kDesktopColor == veneer::backend::kDesktopColor);
 
 namespace veneer::headless {
+
+// The controls work the desktop's state and the window system through the seam.
+using namespace veneer::backend;
+using namespace veneer::backend::headless;
+
 namespace {
 
 // Device coordinates to skin pixels; rounding down keeps every device pixel of a skin
@@ -59,13 +64,17 @@ void Pump() {
 
 void Advance(DWORD ms) {
     const DWORD end = D().now + ms;
-    Pump();
-    // Every timer due has fired once Pump returns, so each step moves the clock forward.
-    DWORD due = 0;
-    while (NextTimerDue(&due) && static_cast<std::int32_t>(due - end) <= 0) {
-        if (static_cast<std::int32_t>(due - D().now) > 0)
-            D().now = due;
-        Pump();
+    // Every timer due has fired once a dispatch runs to the end, so each step moves the clock
+    // forward. A pending quit stops dispatching until the application's own loop takes it:
+    // the timers due meanwhile wait for that, and the clock goes to the end all the same.
+    if (DispatchQueued()) {
+        DWORD due = 0;
+        while (NextTimerDue(&due) && static_cast<std::int32_t>(due - end) <= 0) {
+            if (static_cast<std::int32_t>(due - D().now) > 0)
+                D().now = due;
+            if (!DispatchQueued())
+                break;
+        }
     }
     D().now = end;
     Pump();

@@ -21,7 +21,9 @@ constexpr std::uint32_t kDesktopColor = 0x00204060;
 // work area the whole screen. Makes the headless backend current.
 VENEER_API void Reset(int width = 1024, int height = 768);
 // Moves the clock by ms, firing each timer when it falls due, in order, and pumping the
-// messages between them.
+// messages between them; returns with the clock at the requested time. Once WM_QUIT is
+// pending nothing more is delivered (it waits for the application's own loop), so the timers
+// that fall due meanwhile fire only after it has been taken.
 VENEER_API void Advance(DWORD ms);
 // Dispatches everything queued and every pending paint, as the application's message loop
 // would (PreTranslateMessage first); returns when the queue is empty.

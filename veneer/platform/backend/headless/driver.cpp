@@ -4,7 +4,7 @@
 
 #include "veneer/platform/backend/headless/internal/desktopstate.h"
 
-namespace veneer::headless {
+namespace veneer::backend::headless {
 
 Desktop& D() {
     static Desktop desktop;
@@ -112,9 +112,9 @@ void CursorChanged(HCURSOR cursor) {
 
 } // namespace
 } // namespace ops
-} // namespace veneer::headless
+} // namespace veneer::backend::headless
 
-namespace veneer {
+namespace veneer::backend {
 
 // Injected input goes straight into the queue, so there is nothing to poll; the screen is
 // composed from the window system's own z-order, so restacking needs no record.
@@ -141,4 +141,4 @@ extern const Backend kHeadlessBackend = {
     .CursorChanged = headless::ops::CursorChanged,
 };
 
-} // namespace veneer
+} // namespace veneer::backend

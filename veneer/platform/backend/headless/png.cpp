@@ -12,7 +12,7 @@
 
 #include "veneer/platform/backend/headless/internal/imagefile.h"
 
-namespace veneer::headless {
+namespace veneer::backend::headless {
 namespace {
 
 [[noreturn]] void OnError(png_structp png, png_const_charp) {
@@ -76,4 +76,4 @@ std::vector<std::uint8_t> EncodePng(const Surface& image) {
     return bytes;
 }
 
-} // namespace veneer::headless
+} // namespace veneer::backend::headless

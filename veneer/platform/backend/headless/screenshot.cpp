@@ -8,18 +8,8 @@
 #include "veneer/platform/base/bitmapfile.h"
 #include "veneer/platform/base/file.h"
 
-namespace veneer::headless {
+namespace veneer::backend::headless {
 namespace {
-
-bool EndsWithPng(const char* path) {
-    const std::size_t n = std::strlen(path);
-    if (n < 4)
-        return false;
-    std::string ext(path + n - 4);
-    for (char& c : ext)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return ext == ".png";
-}
 
 template <typename T>
 void Append(std::vector<std::uint8_t>& out, const T& value) {
@@ -62,12 +52,30 @@ std::vector<std::uint8_t> EncodeBmp(const Surface& image) {
     return out;
 }
 
+} // namespace veneer::backend::headless
+
+namespace veneer::headless {
+namespace {
+
+bool EndsWithPng(const char* path) {
+    const std::size_t n = std::strlen(path);
+    if (n < 4)
+        return false;
+    std::string ext(path + n - 4);
+    for (char& c : ext)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".png";
+}
+
+} // namespace
+
 bool SaveScreenshot(const char* path) {
     if (!path || !*path)
         return false;
     const Surface screen = Screenshot();
-    const std::vector<std::uint8_t> bytes =
-        EndsWithPng(path) ? EncodePng(screen) : EncodeBmp(screen);
+    const std::vector<std::uint8_t> bytes = EndsWithPng(path)
+                                                ? backend::headless::EncodePng(screen)
+                                                : backend::headless::EncodeBmp(screen);
     // One Write takes at most a UINT of bytes, and a BMP's header holds its size in 32 bits.
     if (bytes.empty() || bytes.size() > std::numeric_limits<UINT>::max())
         return false;

@@ -17,11 +17,11 @@
 // picture, and a change to one reaches the backend as a Present of the area it touched.
 #pragma once
 
+#include "veneer/platform/backend/internal/entry.h"
 #include "veneer/platform/base/geometry.h"
 #include "veneer/platform/base/types.h"
-#include "veneer/platform/backend/internal/entry.h"
 
-namespace veneer {
+namespace veneer::backend {
 
 struct Backend {
     const char* name = nullptr;
@@ -30,6 +30,9 @@ struct Backend {
     // backend cannot run here (no display, say).
     bool (*Open)() = nullptr;
     void (*Close)() = nullptr;
+    // Whether the environment names this backend's display and it answers, found out without
+    // a word on stderr: how a program is placed when VENEER_BACKEND names no backend.
+    bool (*Reachable)() = nullptr;
 
     // Milliseconds since the backend started.
     DWORD (*Now)() = nullptr;
@@ -98,18 +101,20 @@ struct Backend {
     void (*CancelMoveSize)(HWND topLevel) = nullptr;
 };
 
-// The running backend. The first use chooses it by VENEER_BACKEND (the default, headless,
-// when unset or empty); when that name is unknown or its backend cannot start, the message
-// is on stderr and the program ends with EXIT_FAILURE, since it could show nothing.
+// The running backend. The first use chooses it by VENEER_BACKEND; when that is unset or
+// empty, by the environment: the first of Wayland and X11 that is Reachable, else headless.
+// When the name is unknown or its backend cannot start, the message is on stderr and the
+// program ends with EXIT_FAILURE, since it could show nothing.
 const Backend& CurrentBackend();
 // Makes a backend current (closing the previous one); false when it cannot open, the
 // current one then staying.
 bool SelectBackend(const Backend& backend);
-// Chooses by name (VENEER_BACKEND when name is null) among the backends this build has.
-// False, with the reason on stderr and the current backend unchanged, when the name is
-// unknown (the message names the known ones) or the backend cannot open.
+// Chooses by name (VENEER_BACKEND when name is null, the environment's choice when that is
+// unset too) among the backends this build has. False, with the reason on stderr and the
+// current backend unchanged, when the name is unknown (the message names the known ones) or
+// the backend cannot open.
 bool SelectBackendByName(const char* name);
 // The current backend's scale, 1 when it has none or gives one outside 1 to 3.
 int PresentationScale();
 
-} // namespace veneer
+} // namespace veneer::backend

@@ -14,7 +14,7 @@
 #include "veneer/platform/base/types.h"
 #include "veneer/platform/gdi/surface.h"
 
-namespace veneer {
+namespace veneer::backend {
 
 // A wait without a timeout (Backend::WaitInput).
 constexpr DWORD kWaitForever = 0xFFFFFFFF;
@@ -93,4 +93,4 @@ bool NextTimerDue(DWORD* due);
 // a fresh desktop for the current backend.
 void ResetWindowSystem();
 
-} // namespace veneer
+} // namespace veneer::backend

@@ -19,7 +19,7 @@
 #include "veneer/platform/backend/x11/internal/x11.h"
 #include "veneer/platform/winsys/window.h"
 
-namespace veneer::x11 {
+namespace veneer::backend::x11 {
 
 Connection& X() {
     static Connection connection;
@@ -260,6 +260,13 @@ bool Open() {
     return true;
 }
 
+// A program not told which backend to use takes X11 when DISPLAY names a server; an
+// unreachable one is then the clear error of Open, not a silent headless run.
+bool Reachable() {
+    const char* name = std::getenv("DISPLAY");
+    return name && *name;
+}
+
 void Close() {
     Connection& c = X();
     if (!c.dpy)
@@ -311,14 +318,15 @@ RECT WorkArea() {
 
 } // namespace
 
-} // namespace veneer::x11
+} // namespace veneer::backend::x11
 
-namespace veneer {
+namespace veneer::backend {
 
 extern const Backend kX11Backend = {
     .name = "x11",
     .Open = x11::Open,
     .Close = x11::Close,
+    .Reachable = x11::Reachable,
     .Now = x11::Now,
     .WaitInput = x11::WaitInput,
     .PollInput = x11::PollInput,
@@ -343,4 +351,4 @@ extern const Backend kX11Backend = {
     .CancelMoveSize = x11::CancelMoveSize,
 };
 
-} // namespace veneer
+} // namespace veneer::backend

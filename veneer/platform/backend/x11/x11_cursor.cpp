@@ -9,7 +9,7 @@
 #include "veneer/platform/backend/x11/internal/x11.h"
 #include "veneer/platform/winsys/window.h"
 
-namespace veneer::x11 {
+namespace veneer::backend::x11 {
 namespace {
 
 struct FontShape {
@@ -78,4 +78,4 @@ void CursorChanged(HCURSOR cursor) {
     XFlush(c.dpy);
 }
 
-} // namespace veneer::x11
+} // namespace veneer::backend::x11

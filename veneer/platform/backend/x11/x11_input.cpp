@@ -14,7 +14,7 @@
 #include "veneer/platform/winsys/messages.h"
 #include "veneer/platform/winsys/window.h"
 
-namespace veneer::x11 {
+namespace veneer::backend::x11 {
 namespace {
 
 constexpr DWORD kDragCheckMs = 50;
@@ -392,4 +392,4 @@ bool WaitInput(DWORD timeoutMs) {
     return true;
 }
 
-} // namespace veneer::x11
+} // namespace veneer::backend::x11

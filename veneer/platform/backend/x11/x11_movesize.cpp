@@ -17,7 +17,7 @@
 #include "veneer/platform/winsys/messages.h"
 #include "veneer/platform/winsys/sizing.h"
 
-namespace veneer::x11 {
+namespace veneer::backend::x11 {
 namespace {
 
 // _NET_WM_MOVERESIZE's directions.
@@ -110,4 +110,4 @@ void CheckDrag() {
         DragEvent(mask, rootX, rootY);
 }
 
-} // namespace veneer::x11
+} // namespace veneer::backend::x11

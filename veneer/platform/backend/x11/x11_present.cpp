@@ -17,7 +17,7 @@
 #include "veneer/platform/backend/internal/entry.h"
 #include "veneer/platform/backend/x11/internal/x11.h"
 
-namespace veneer::x11 {
+namespace veneer::backend::x11 {
 namespace {
 
 constexpr std::uint32_t kOpaque = 0xFF000000u;
@@ -124,7 +124,11 @@ void Send(XWin& w, int left, int top, int right, int bottom) {
     } else {
         XPutImage(c.dpy, w.id, c.gc, img, left, top, left, top, width, height);
     }
-    XFlush(c.dpy);
+    // Not flushed here: the request leaves with the next flush, when the window system waits
+    // for input (WaitInput flushes first) or anything waits for the server, as a toolkit's
+    // drawing does. A paint that presents several rectangles then reaches the server in one
+    // write, and one asking at once when the server has its pixels pays one round trip, not a
+    // write and then the trip.
 }
 
 // rect cut to a width x height picture; false when nothing is left.
@@ -286,4 +290,4 @@ void Reshow(XWin& w, const RECT& rect) {
     }
 }
 
-} // namespace veneer::x11
+} // namespace veneer::backend::x11

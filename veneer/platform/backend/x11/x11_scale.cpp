@@ -13,7 +13,7 @@
 
 #include "veneer/platform/backend/x11/internal/x11.h"
 
-namespace veneer::x11 {
+namespace veneer::backend::x11 {
 namespace {
 
 constexpr int kLargest = 3;
@@ -87,4 +87,4 @@ int DesktopScale(::Display* dpy) {
     return scale > 0 ? scale : 1;
 }
 
-} // namespace veneer::x11
+} // namespace veneer::backend::x11

@@ -14,7 +14,7 @@
 #include "veneer/platform/backend/x11/internal/x11.h"
 #include "veneer/platform/winsys/window.h"
 
-namespace veneer::x11 {
+namespace veneer::backend::x11 {
 namespace {
 
 constexpr long kEvents = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
@@ -414,4 +414,4 @@ void CaptureChanged(HWND hwnd) {
     XFlush(c.dpy);
 }
 
-} // namespace veneer::x11
+} // namespace veneer::backend::x11

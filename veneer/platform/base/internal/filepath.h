@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace veneer::detail {
+namespace veneer::base {
 
 // The path made absolute against the working directory, with nothing resolved or tidied:
 // links, "." and ".." stay as written, so the same text opened from the same directory
@@ -14,4 +14,4 @@ std::string AbsolutePath(const char* name);
 // exists, otherwise its directory is resolved and the last component kept.
 std::string FullPath(const char* name);
 
-} // namespace veneer::detail
+} // namespace veneer::base

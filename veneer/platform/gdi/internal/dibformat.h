@@ -9,7 +9,7 @@
 
 struct HDC__;
 
-namespace veneer {
+namespace veneer::gdi {
 
 // One channel of a BI_BITFIELDS (or 5-5-5) pixel.
 struct Channel {
@@ -45,4 +45,4 @@ struct DibFormat {
     void ReadMasks(const BITMAPINFO* bmi);
 };
 
-} // namespace veneer
+} // namespace veneer::gdi

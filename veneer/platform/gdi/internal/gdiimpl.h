@@ -14,7 +14,7 @@
 #include "veneer/platform/gdi/palette.h"
 #include "veneer/platform/gdi/surface.h"
 
-namespace veneer {
+namespace veneer::gdi {
 
 // Pixels as surfaces hold them, and the conversions to and from COLORREF.
 constexpr std::uint32_t ToPixel(COLORREF c) {
@@ -28,7 +28,7 @@ constexpr COLORREF ToColorRef(std::uint32_t p) {
 // memory DC draws into keeps only what its bitmap's format can store.
 std::uint32_t QuantizePixel(std::uint32_t p, int bitsPixel);
 
-} // namespace veneer
+} // namespace veneer::gdi
 
 struct HBITMAP__ : veneer::GdiObject {
     static constexpr veneer::GdiKind kKind = veneer::GdiKind::Bitmap;
@@ -94,7 +94,7 @@ struct HDC__ {
     ~HDC__();
 };
 
-namespace veneer {
+namespace veneer::gdi {
 
 // The live DC behind a handle, or null.
 HDC__* LookupDC(HDC dc);
@@ -147,7 +147,4 @@ HPALETTE__* StockPalette();
 // The screen surface GetDC(nullptr) draws into.
 Surface& ScreenSurface();
 
-// CDC::FromHandle keeps wrappers of handles; a deleted DC's wrapper goes with it.
-void ForgetDCWrapper(HDC dc);
-
-} // namespace veneer
+} // namespace veneer::gdi

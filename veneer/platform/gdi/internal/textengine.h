@@ -6,7 +6,7 @@
 
 #include "veneer/platform/gdi/font.h"
 
-namespace veneer::text {
+namespace veneer::gdi::text {
 
 struct Glyph {
     // Offset of the coverage bitmap from the pen position on the baseline (top is upwards).
@@ -33,4 +33,4 @@ const Metrics& FaceMetrics(int face);
 // The glyph of a character; a character the face lacks gets the face's missing-glyph mark.
 const Glyph& FaceGlyph(int face, char32_t c);
 
-} // namespace veneer::text
+} // namespace veneer::gdi::text

@@ -7,7 +7,7 @@
 
 #include "veneer/platform/base/types.h"
 
-namespace veneer::text {
+namespace veneer::gdi::text {
 
 struct Line {
     std::u32string chars;
@@ -29,4 +29,4 @@ std::u32string Decode(std::string_view bytes);
 // The lines DrawText shows for the format, each measured; maxWidth is the rectangle's width.
 std::vector<Line> LayOut(std::string_view bytes, UINT format, int maxWidth, const Measure& measure);
 
-} // namespace veneer::text
+} // namespace veneer::gdi::text

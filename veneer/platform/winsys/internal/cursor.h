@@ -3,7 +3,7 @@
 
 #include "veneer/platform/base/types.h"
 
-namespace veneer {
+namespace veneer::winsys {
 
 constexpr int kCursorSize = 32;
 constexpr int kArrowHeight = 21;
@@ -11,4 +11,4 @@ extern const char* const kArrowRows[kArrowHeight];
 
 bool IsArrowCursor(HCURSOR cursor);
 
-} // namespace veneer
+} // namespace veneer::winsys

@@ -11,13 +11,14 @@
 #include <vector>
 
 #include "veneer/platform/gdi/surface.h"
+#include "veneer/platform/internal/winsys_hooks.h"
 #include "veneer/platform/winsys/window.h"
 
-namespace veneer {
+namespace veneer::backend {
 struct WindowIcon;
 }
 
-namespace veneer::core {
+namespace veneer::winsys {
 
 struct WindowClass {
     WNDCLASSA desc{};
@@ -134,7 +135,6 @@ bool AskCursorPos(POINT* at);
 
 // The list a window's siblings live in (topLevel, or the parent's children).
 std::vector<HWND>& SiblingList(Window& w);
-HWND TopLevelOf(HWND hwnd);
 // Screen position of the window's top-left corner and of its client area's.
 POINT WindowOrigin(const Window& w);
 POINT ClientOrigin(const Window& w);
@@ -162,20 +162,7 @@ void Activate(HWND top, WORD how, bool raise);
 // windows above it; nothing happens, and nothing is sent, when they are there already.
 void Raise(HWND top);
 
-// The framework above the core keeps its own map from windows to its objects. The core
-// cannot include it, so the framework installs these calls when the library loads; each may
-// be null.
-struct FrameworkHooks {
-    // A window record exists, before WM_NCCREATE: the object being created attaches to it.
-    void (*windowCreated)(HWND hwnd);
-    // The record is gone: whatever the framework keeps for the handle must go with it.
-    void (*windowGone)(HWND hwnd);
-    // The message loop's PreTranslateMessage chain; nonzero when the message was handled.
-    BOOL (*preTranslate)(MSG* msg);
-    // ResetWindowSystem ran.
-    void (*reset)();
-};
-void SetFrameworkHooks(const FrameworkHooks& hooks);
+// The framework's hooks (platform/internal/winsys_hooks.h), as installed.
 const FrameworkHooks& Hooks();
 
 // Painting internals.
@@ -199,7 +186,7 @@ LRESULT DefaultErase(HWND hwnd, HDC dc);
 // Icons (icon.cpp): one made from a bitmap and its mask, its pixels while it lives (null
 // once destroyed), a window's WM_SETICON and WM_GETICON, and DestroyIcon's work.
 HICON Icon(const ICONINFO& info);
-const WindowIcon* IconPicture(HICON icon);
+const backend::WindowIcon* IconPicture(HICON icon);
 LRESULT SetIcon(HWND hwnd, WPARAM which, HICON icon);
 LRESULT GetIcon(HWND hwnd, WPARAM which);
 // GetIconInfo of an icon made by CreateIconIndirect: new bitmaps of its picture and mask.
@@ -260,4 +247,4 @@ void InstallDCHooks();
 // Frees the surfaces of destroyed windows once no device context is left.
 void FreeRetiredSurfaces();
 
-} // namespace veneer::core
+} // namespace veneer::winsys

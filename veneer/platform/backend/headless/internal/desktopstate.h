@@ -7,13 +7,16 @@
 #include "veneer/platform/backend/headless/desktop.h"
 #include "veneer/platform/backend/internal/backend.h"
 
-namespace veneer {
+namespace veneer::backend {
 
 extern const Backend kHeadlessBackend;
 
-} // namespace veneer
+} // namespace veneer::backend
 
-namespace veneer::headless {
+// The driver's half of the headless desktop; its test controls are veneer::headless.
+namespace veneer::backend::headless {
+
+using veneer::headless::DesktopWindow;
 
 struct Desktop {
     DWORD now = 0;
@@ -28,4 +31,4 @@ struct Desktop {
 
 Desktop& D();
 
-} // namespace veneer::headless
+} // namespace veneer::backend::headless

@@ -6,7 +6,7 @@
 
 #include "veneer/platform/gdi/surface.h"
 
-namespace veneer::headless {
+namespace veneer::backend::headless {
 
 // Truecolour PNG, 8 bits a channel, compressed; empty when libpng cannot write the image
 // (an empty surface, no memory).
@@ -14,4 +14,4 @@ std::vector<std::uint8_t> EncodePng(const Surface& image);
 // Bottom-up 24-bit BMP with a file header.
 std::vector<std::uint8_t> EncodeBmp(const Surface& image);
 
-} // namespace veneer::headless
+} // namespace veneer::backend::headless

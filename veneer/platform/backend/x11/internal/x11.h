@@ -17,7 +17,7 @@
 #include "veneer/platform/base/types.h"
 #include "veneer/platform/gdi/surface.h"
 
-namespace veneer::x11 {
+namespace veneer::backend::x11 {
 
 // An image the size of a window's device pixels, in shared memory when the server offers it.
 struct Image {
@@ -198,4 +198,4 @@ Cursor CursorFor(HCURSOR cursor);
 unsigned CursorFontShape(HCURSOR cursor);
 void FreeCursors();
 
-} // namespace veneer::x11
+} // namespace veneer::backend::x11
