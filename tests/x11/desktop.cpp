@@ -88,6 +88,7 @@ pid_t Launch(const std::string& display, const std::vector<std::string>& argv,
              const std::vector<std::pair<std::string, std::string>>& env = {}) {
     const pid_t child = fork();
     if (child == 0) {
+        EndWithParent();
         setenv("DISPLAY", display.c_str(), 1);
         unsetenv("WAYLAND_DISPLAY");
         for (const auto& [name, value] : env)
@@ -288,6 +289,7 @@ bool Program::Start(const std::string& display, const std::vector<std::string>& 
         return false;
     pid_ = fork();
     if (pid_ == 0) {
+        EndWithParent();
         close(fds[0]);
         setenv("DISPLAY", display.c_str(), 1);
         unsetenv("WAYLAND_DISPLAY");

@@ -8,6 +8,10 @@
 
 namespace veneer::test {
 
+// In a child the tests start: it gets SIGTERM when the test program ends, however it ends, so
+// that no server or desktop outlives a crashed test.
+void EndWithParent();
+
 class XServer {
 public:
     XServer() = default;
