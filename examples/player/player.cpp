@@ -217,8 +217,10 @@ void CPlayerApp::Said(const std::string& outcome) {
     // What a command did belongs to its own line, whatever the command made happen since.
     if (command_ < log_.size())
         log_[command_].detail += ": " + outcome;
-    if (echoing_)
+    if (echoing_) {
         std::fprintf(echo_, "    -> %s\n", outcome.c_str());
+        std::fflush(echo_);
+    }
 }
 
 int CPlayerApp::NextTrack() {

@@ -110,8 +110,11 @@ HWND& Watched() {
 }
 
 LRESULT Proc(HWND hwnd, UINT m, WPARAM w, LPARAM l) {
-    if (hwnd != Watched())
+    if (hwnd != Watched()) {
+        if (m == WM_LBUTTONDOWN || m == WM_LBUTTONUP)
+            Log().push_back(m == WM_LBUTTONDOWN ? "other down" : "other up");
         return DefWindowProcA(hwnd, m, w, l);
+    }
     switch (m) {
     case WM_LBUTTONDOWN:
         // As skinned windows do it: the press asks to be moved or sized.
@@ -280,6 +283,30 @@ TEST_F(HandOver, ALostCaptureCallsTheWindowManagerOffAndPutsTheWindowBack) {
     EXPECT_EQ(r.top, 40);
     EXPECT_EQ(Log(), (std::vector<std::string>{"enter", "move 70,50", "capture lost", "move 50,40",
                                                "exit"}));
+}
+
+// The release and the next click reach the core together, as when the window manager let the
+// pointer go just before the click: the drag ends at the release, and the click is the other
+// window's.
+TEST_F(HandOver, InputAfterTheReleaseIsTheApplicationsAgain) {
+    const HWND other = CreateWindowExA(0, "HandOver", "", WS_POPUP | WS_VISIBLE, 300, 300, 20, 20,
+                                       nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(other, nullptr);
+    D().script = {
+        Then([this] {
+            backend::InputWindowResized(window_, RECT{70, 50, 170, 110});
+        }),
+        Then([] {
+            backend::InputMouseButton(VK_LBUTTON, false);
+            backend::InputMouseMove(310, 310);
+            backend::InputMouseButton(VK_LBUTTON, true);
+            backend::InputMouseButton(VK_LBUTTON, false);
+        }),
+    };
+    Press(60, 50);
+    headless::Pump();
+    EXPECT_EQ(Log(), (std::vector<std::string>{"enter", "move 70,50", "capture lost", "exit",
+                                               "other down", "other up"}));
 }
 
 TEST_F(HandOver, WithoutAWindowManagerTheCoresLoopTakesTheInputThatArrivesWhileItRuns) {

@@ -13,8 +13,10 @@
 #include "veneer/platform/backend/internal/backend.h"
 #include "veneer/platform/backend/x11/internal/x11.h"
 #include "veneer/platform/gdi/region.h"
+#include "veneer/platform/winsys/internal/wndcore.h"
 #include "veneer/window/gmwerframe.h"
 
+#include <X11/Xatom.h>
 #include <X11/extensions/shape.h>
 
 namespace veneer::test {
@@ -90,7 +92,7 @@ protected:
         frame_ = std::make_unique<Frame>();
         CRect rect(x, y, x + 10, y + 10);
         EXPECT_TRUE(frame_->Create("Veneer test", WS_POPUP | WS_VISIBLE, rect, nullptr, 0));
-        Settle();
+        EXPECT_TRUE(WaitShown(frame_->GetSafeHwnd()));
         return *frame_;
     }
     static Window IdOf(const Frame& f) { return XTest::IdOf(f.GetSafeHwnd()); }
@@ -131,9 +133,13 @@ TEST_F(X11Test, RealClicksReachTheButton) {
     ASSERT_EQ(XRun("xdotool mousemove 115 95 click 1"), 0);
     EXPECT_TRUE(PumpUntil([&] { return !f.commands.empty(); }));
     EXPECT_EQ(f.commands, (std::vector<UINT>{7}));
-    // Pressed and released outside: no command.
+    // Pressed and released outside: no command, once the release is in.
     ASSERT_EQ(XRun("xdotool mousemove 115 95 mousedown 1 mousemove 300 300 mouseup 1"), 0);
-    Settle();
+    EXPECT_TRUE(PumpUntil([&] {
+        return winsys::S().cursor.x == 300 && winsys::S().cursor.y == 300 &&
+               GetAsyncKeyState(VK_LBUTTON) >= 0 && GetCapture() == nullptr;
+    }));
+    Drain();
     EXPECT_EQ(f.commands, (std::vector<UINT>{7}));
 }
 
@@ -151,6 +157,61 @@ TEST_F(X11Test, AtScaleTwoEverySkinPixelIsASquare) {
     ASSERT_EQ(XRun("xdotool mousemove 70 70 click 1"), 0);
     EXPECT_TRUE(PumpUntil([&] { return !f.commands.empty(); }));
     EXPECT_EQ(f.commands, (std::vector<UINT>{7}));
+}
+
+// With VENEER_SCALE unset the scale is the desktop's: GDK_SCALE, else Xft.dpi in the server's
+// resources (the whole part of dpi / 96, 1 to 3). VENEER_SCALE still says it for the library;
+// a value that cannot be read is reported and the next source taken.
+TEST_F(X11Test, TheScaleComesFromTheDesktop) {
+    const struct {
+        const char* own;
+        const char* gtk;
+        const char* dpi; // null: no Xft.dpi
+        int scale;
+        bool reported;
+    } cases[] = {
+        {nullptr, nullptr, nullptr, 1, false}, {nullptr, nullptr, "96", 1, false},
+        {nullptr, nullptr, "144", 1, false},   {nullptr, nullptr, "192", 2, false},
+        {nullptr, nullptr, "288", 3, false},   {nullptr, nullptr, "400", 3, false},
+        {nullptr, nullptr, "dense", 1, true},  {nullptr, nullptr, "-96", 1, true},
+        {nullptr, "2", "96", 2, false},        {nullptr, "many", "288", 3, true},
+        {"3", "2", "192", 3, false},           {"1", nullptr, "288", 1, false},
+        {"7", nullptr, "192", 2, true},
+    };
+    const Window root = DefaultRootWindow(peer_);
+    const Atom resources = XInternAtom(peer_, "RESOURCE_MANAGER", False);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.own ? c.own : "-") + " " + (c.gtk ? c.gtk : "-") + " " +
+                     (c.dpi ? c.dpi : "-"));
+        backend::SelectBackendByName("headless");
+        if (c.dpi) {
+            const std::string text = std::string("Xft.dpi:\t") + c.dpi + "\nXft.antialias:\t1\n";
+            XChangeProperty(peer_, root, resources, XA_STRING, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(text.data()),
+                            static_cast<int>(text.size()));
+        } else {
+            XDeleteProperty(peer_, root, resources);
+        }
+        XSync(peer_, False);
+        const auto set = [](const char* name, const char* value) {
+            if (value)
+                setenv(name, value, 1);
+            else
+                unsetenv(name);
+        };
+        set("VENEER_SCALE", c.own);
+        set("GDK_SCALE", c.gtk);
+        ::testing::internal::CaptureStderr();
+        const bool selected = backend::SelectBackendByName("x11");
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        unsetenv("VENEER_SCALE");
+        unsetenv("GDK_SCALE");
+        ASSERT_TRUE(selected);
+        EXPECT_EQ(backend::PresentationScale(), c.scale);
+        EXPECT_EQ(said.find("ignored") != std::string::npos, c.reported) << said;
+    }
+    XDeleteProperty(peer_, root, resources);
+    XSync(peer_, False);
 }
 
 TEST_F(X11Test, TheCloseRequestClosesTheWindow) {
@@ -172,12 +233,10 @@ TEST_F(X11Test, ABackgroundDragMovesTheWindow) {
     })) << r.left
         << "," << r.top;
     // The server has it there too.
-    Settle();
-    int x = 0, y = 0;
-    Window child = 0;
-    XTranslateCoordinates(peer_, IdOf(f), DefaultRootWindow(peer_), 0, 0, &x, &y, &child);
-    EXPECT_EQ(x, 160);
-    EXPECT_EQ(y, 140);
+    EXPECT_TRUE(PumpUntil([&] {
+        const POINT at = ServerPlace(IdOf(f));
+        return at.x == 160 && at.y == 140;
+    }));
 }
 
 // Moves and sizes asked faster than the server reports them: each report of one already left
@@ -209,12 +268,11 @@ TEST_F(X11Test, UnderAWindowManagerTheWindowIsUndecoratedAndWhereItWasPut) {
     if (!wm.Start(peer_))
         GTEST_SKIP() << wm.Why();
     Frame& f = Open(120, 90);
-    Settle();
-    int x = 0, y = 0;
-    Window child = 0;
-    XTranslateCoordinates(peer_, IdOf(f), DefaultRootWindow(peer_), 0, 0, &x, &y, &child);
-    EXPECT_EQ(x, 120);
-    EXPECT_EQ(y, 90);
+    // The window manager's frame goes where the library asked, once it has placed it.
+    EXPECT_TRUE(PumpUntil([&] {
+        const POINT at = ServerPlace(IdOf(f));
+        return at.x == 120 && at.y == 90;
+    }));
     // The window manager's frame around it, if any, is exactly the window's size.
     Window root = 0, parent = 0, *children = nullptr;
     unsigned n = 0;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <memory>
 #include <string>
 #include <thread>
@@ -22,6 +23,7 @@
 #include "veneer/window/gmwerframe.h"
 #include "veneer/window/gmwresizeframe.h"
 
+#include <X11/Xatom.h>
 #include <X11/extensions/shape.h>
 
 namespace veneer::test {
@@ -275,6 +277,111 @@ protected:
     POINT at_{};
 };
 
+// A window manager of the test's own that maps and configures windows as asked, offers
+// _NET_WM_MOVERESIZE, and only writes down the requests it gets: what a real one does with
+// them depends on when it reads them, which the test cannot choose.
+class RecordingWindowManager {
+public:
+    ~RecordingWindowManager() {
+        stop_ = true;
+        if (thread_.joinable())
+            thread_.join();
+    }
+    bool Start() {
+        thread_ = std::thread([this] { Run(); });
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!ready_ && !stop_ && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return ready_;
+    }
+    // The directions of the _NET_WM_MOVERESIZE requests, in order.
+    std::vector<long> Requests() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return requests_;
+    }
+
+private:
+    void Run() {
+        Display* d = XOpenDisplay(Server().Display().c_str());
+        if (!d) {
+            stop_ = true;
+            return;
+        }
+        const Window root = DefaultRootWindow(d);
+        const Window check = XCreateSimpleWindow(d, root, -10, -10, 1, 1, 0, 0, 0);
+        const Atom wmCheck = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+        const Atom moveResize = XInternAtom(d, "_NET_WM_MOVERESIZE", False);
+        XChangeProperty(d, root, wmCheck, XA_WINDOW, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&check), 1);
+        XChangeProperty(d, check, wmCheck, XA_WINDOW, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&check), 1);
+        XChangeProperty(d, root, XInternAtom(d, "_NET_SUPPORTED", False), XA_ATOM, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(&moveResize), 1);
+        XSelectInput(d, root, SubstructureRedirectMask | SubstructureNotifyMask);
+        XSync(d, False);
+        ready_ = true;
+        while (!stop_) {
+            while (XPending(d)) {
+                XEvent e;
+                XNextEvent(d, &e);
+                if (e.type == MapRequest) {
+                    XMapWindow(d, e.xmaprequest.window);
+                } else if (e.type == ConfigureRequest) {
+                    XWindowChanges wc{e.xconfigurerequest.x,      e.xconfigurerequest.y,
+                                      e.xconfigurerequest.width,  e.xconfigurerequest.height,
+                                      e.xconfigurerequest.border_width,
+                                      e.xconfigurerequest.above, e.xconfigurerequest.detail};
+                    XConfigureWindow(d, e.xconfigurerequest.window,
+                                     static_cast<unsigned>(e.xconfigurerequest.value_mask), &wc);
+                } else if (e.type == ClientMessage && e.xclient.message_type == moveResize) {
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    requests_.push_back(e.xclient.data.l[2]);
+                }
+            }
+            XFlush(d);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        XDeleteProperty(d, root, wmCheck);
+        XDeleteProperty(d, root, XInternAtom(d, "_NET_SUPPORTED", False));
+        XDestroyWindow(d, check);
+        XCloseDisplay(d);
+    }
+
+    std::thread thread_;
+    std::atomic<bool> stop_{false}, ready_{false};
+    std::mutex mutex_;
+    std::vector<long> requests_;
+};
+
+// The release comes before the window manager has taken the drag, with the pointer already off
+// the library's windows, so that no event of theirs tells of it: a window manager that reads
+// the request only then would move the window until the next click. The library sees the
+// release itself and calls the drag off.
+TEST_F(WindowManagerTest, ADragReleasedBeforeTheWindowManagerTookItIsCalledOff) {
+    RecordingWindowManager wm;
+    ASSERT_TRUE(wm.Start());
+    Frame& f = OpenFrame(100, 80);
+    const HWND hwnd = f.GetSafeHwnd();
+    ASSERT_EQ(XRun("xdotool mousemove 170 100 mousedown 1"), 0);
+    std::atomic<bool> released{false};
+    std::thread hand([&] {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (wm.Requests().empty() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        XRun("xdotool mousemove 500 400 mouseup 1");
+        released = true;
+    });
+    EXPECT_TRUE(PumpUntil([&] {
+        return released && GetAsyncKeyState(VK_LBUTTON) >= 0 && wm.Requests().size() >= 2;
+    }));
+    hand.join();
+    EXPECT_EQ(wm.Requests(), (std::vector<long>{8, 11})); // the move, then its cancel
+    CRect r;
+    ::GetWindowRect(hwnd, &r);
+    EXPECT_EQ(r.TopLeft(), CPoint(100, 80));
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
 TEST_F(WindowManagerTest, TheTooltipAppearsAfterItsDelayAndHides) {
     Frame& f = OpenFrame(100, 80);
     ASSERT_TRUE(MovePointer(150, 100)); // the background
@@ -334,7 +441,7 @@ TEST_F(WindowManagerTest, UnderAWindowManagerABackgroundDragMovesTheWindowThroug
     EXPECT_EQ(r, CRect(160, 110, 250, 150));
     // The window manager moved it: the library asked the window nothing on the way, and heard
     // of the new place last.
-    EXPECT_EQ(f.log.front(), "enter");
+    EXPECT_EQ(f.log.front(), "enter") << testing::PrintToString(f.log);
     EXPECT_FALSE(Has(f.log, "moving"));
     const auto lastMove = std::find_if(f.log.rbegin(), f.log.rend(), [](const std::string& e) {
         return e.rfind("move ", 0) == 0;

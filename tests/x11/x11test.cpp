@@ -1,9 +1,5 @@
 #include "x11test.h"
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdlib>
 
 #include "tests/support/bmpbuilder.h"
@@ -23,6 +19,10 @@ bool started = false;
 class XEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
+        // The tests' pictures are at one device pixel per skin pixel, whatever the desktop
+        // the tests run from asks for.
+        unsetenv("VENEER_SCALE");
+        unsetenv("GDK_SCALE");
         started = Server().Start(640, 480);
         if (started)
             setenv("DISPLAY", Server().Display().c_str(), 1);
@@ -32,23 +32,6 @@ public:
         Server().Stop();
     }
 };
-
-// How many items a window property has.
-unsigned long PropertyCount(Display* d, Window w, const char* name) {
-    Atom actual = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, 16, False, AnyPropertyType, &actual,
-                       &format, &count, &after, &data);
-    if (data)
-        XFree(data);
-    return count;
-}
-
-int IgnoreErrors(Display*, XErrorEvent*) {
-    return 0;
-}
 
 } // namespace
 
@@ -103,21 +86,86 @@ void XTest::LoadSkin(const std::vector<EntryLayout>& globals,
     ASSERT_EQ(app_->LoadApp(), 1);
 }
 
-void XTest::Settle() {
-    XSync(backend::x11::X().dpy, False);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-    while (std::chrono::steady_clock::now() < end) {
-        backend::DispatchQueued();
-        backend::CurrentBackend().WaitInput(10);
-    }
-    backend::DispatchQueued();
-}
-
-void XTest::Drain() {
+void Drain() {
     for (int round = 0; round < 3; ++round) {
         XSync(backend::x11::X().dpy, False);
+        backend::CurrentBackend().PollInput();
         backend::DispatchQueued();
     }
+}
+
+bool Viewable(Display* d, Window id) {
+    XWindowAttributes a{};
+    return id && XGetWindowAttributes(d, id, &a) && a.map_state == IsViewable;
+}
+
+POINT PlaceOf(Display* d, Window id) {
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(d, id, DefaultRootWindow(d), 0, 0, &x, &y, &child);
+    return POINT{x, y};
+}
+
+long WmState(Display* d, Window id) {
+    const Atom state = XInternAtom(d, "WM_STATE", False);
+    Atom actual = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    long value = -1;
+    if (XGetWindowProperty(d, id, state, 0, 2, False, state, &actual, &format, &count, &after,
+                           &data) == Success &&
+        data && format == 32 && count >= 1)
+        value = reinterpret_cast<const long*>(data)[0];
+    if (data)
+        XFree(data);
+    return value;
+}
+
+namespace {
+
+void FindNamed(Display* d, Window under, const std::string& name, int depth,
+               std::vector<Window>& found) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned n = 0;
+    if (!XQueryTree(d, under, &root, &parent, &children, &n))
+        return;
+    for (unsigned i = 0; i < n; ++i) {
+        char* text = nullptr;
+        if (XFetchName(d, children[i], &text) && text) {
+            if (name == text)
+                found.push_back(children[i]);
+            XFree(text);
+        } else if (depth < 3) {
+            // A window manager's frame holds the window.
+            FindNamed(d, children[i], name, depth + 1, found);
+        }
+    }
+    if (children)
+        XFree(children);
+}
+
+} // namespace
+
+std::vector<Window> WindowsNamed(Display* d, const std::string& name) {
+    std::vector<Window> found;
+    FindNamed(d, DefaultRootWindow(d), name, 0, found);
+    return found;
+}
+
+bool PointerFree(Display* d) {
+    const bool free = XGrabPointer(d, DefaultRootWindow(d), False, ButtonPressMask, GrabModeAsync,
+                                   GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
+    if (free)
+        XUngrabPointer(d, CurrentTime);
+    XSync(d, False);
+    return free;
+}
+
+bool XTest::WaitShown(HWND hwnd) {
+    const bool shown = PumpUntil([&] { return Viewable(peer_, IdOf(hwnd)); });
+    Drain();
+    return shown;
 }
 
 Window XTest::IdOf(HWND hwnd) {
@@ -164,57 +212,6 @@ Rows XTest::CorePicture(HWND hwnd, int scale, const Rows& server) {
     if (shape)
         DeleteObject(shape);
     return rows;
-}
-
-WindowManager::~WindowManager() {
-    if (pid_ > 0) {
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
-}
-
-bool WindowManager::Start(Display* peer) {
-    if (std::system("command -v openbox >/dev/null 2>&1") != 0) {
-        why_ = "openbox is not installed";
-        return false;
-    }
-    pid_ = Server().Spawn("exec openbox --sm-disable");
-    // Ready once it answers: asked for the frame extents of a window of ours, it sets them.
-    // Its announcement on the root window comes earlier, while it may still be busy starting
-    // up; a window mapped before it reads its events would be taken over later and placed by
-    // its own rules.
-    const Window root = DefaultRootWindow(peer);
-    const Window probe = XCreateSimpleWindow(peer, root, 0, 0, 1, 1, 0, 0, 0);
-    const Atom request = XInternAtom(peer, "_NET_REQUEST_FRAME_EXTENTS", False);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    auto* previous = XSetErrorHandler(IgnoreErrors);
-    bool ready = false;
-    while (!ready && std::chrono::steady_clock::now() < end) {
-        XWindowAttributes a{};
-        XGetWindowAttributes(peer, root, &a);
-        if (a.all_event_masks & SubstructureRedirectMask) {
-            XEvent e{};
-            e.xclient.type = ClientMessage;
-            e.xclient.window = probe;
-            e.xclient.message_type = request;
-            e.xclient.format = 32;
-            XSendEvent(peer, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
-            XSync(peer, False);
-            for (int i = 0; i < 20 && !ready; ++i) {
-                ready = PropertyCount(peer, probe, "_NET_FRAME_EXTENTS") == 4;
-                if (!ready)
-                    ::usleep(10000);
-            }
-        } else {
-            ::usleep(10000);
-        }
-    }
-    XDestroyWindow(peer, probe);
-    XSync(peer, False);
-    XSetErrorHandler(previous);
-    if (!ready)
-        why_ = "openbox did not start";
-    return ready;
 }
 
 CDibEdit Gradient(int w, int h) {

@@ -1,6 +1,7 @@
 // What the X11 tests share: the suite's X server (Xvfb, started once per test program), a
 // fixture that runs the x11 backend on it with a connection of the test's own to read the
-// server back, skins built in code, and a window manager (openbox) started on demand.
+// server back, skins built in code, and ways to wait for the server's answer. Desktops (window
+// managers, XWayland) are in desktop.h.
 //
 // GoogleTest comes before the X headers, whose macros (None, Bool) would break it.
 #pragma once
@@ -19,6 +20,7 @@
 #include "tests/support/skinbuilder.h"
 #include "tests/support/tempdir.h"
 #include "veneer/window/gmwerapp.h"
+#include "desktop.h"
 #include "xserver.h"
 
 #include <X11/Xlib.h>
@@ -38,11 +40,26 @@ public:
     int VerifyResourceInfo(CVMKInfo*) override { return 1; }
 };
 
-// Runs the message loop until done() holds or the time is up; what done() says then.
+// Runs the message loop until done() holds or the time is up; what done() says then. Tests
+// wait for what they check this way, with a deadline, never for a fixed time.
 bool PumpUntil(const std::function<bool()>& done,
-               std::chrono::milliseconds limit = std::chrono::seconds(5));
+               std::chrono::milliseconds limit = std::chrono::seconds(10));
+// Has the server carry out everything the library asked and the library read all the server
+// said, a few rounds, so that answers to answers are in too: what a check that something did
+// not happen waits for.
+void Drain();
 // Runs a shell command line against the suite's server (xdotool ...); its exit status.
 int XRun(const std::string& command);
+
+// What the test's own connection reads of a window: whether it is mapped and viewable, where
+// it stands on the screen (device pixels), its WM_STATE (-1 without one), and the top-level
+// windows of the server with that name (looked for below the root and in frames).
+bool Viewable(Display* d, Window id);
+POINT PlaceOf(Display* d, Window id);
+long WmState(Display* d, Window id);
+std::vector<Window> WindowsNamed(Display* d, const std::string& name);
+// Nobody holds the pointer: a window manager that took a drag has let it go.
+bool PointerFree(Display* d);
 
 // The x11 backend on the suite's server, a fresh window system, and peer_, the test's own
 // connection to the server.
@@ -54,12 +71,9 @@ protected:
     // Writes a skin of those global bitmaps and designs and loads it as the application's.
     void LoadSkin(const std::vector<EntryLayout>& globals,
                   const std::vector<DesignLayout>& designs);
-    // Lets the server and the core catch up with each other for a moment.
-    void Settle();
-    // Has the server carry out everything the library asked and the library read all the
-    // server said, a few rounds, so that answers to answers are in too.
-    static void Drain();
     static Window IdOf(HWND hwnd);
+    // The window is mapped on the server, and the library has presented it.
+    bool WaitShown(HWND hwnd);
     // The window's top-left corner on the screen, as the server has it (device pixels).
     POINT ServerPlace(Window id) const;
     // The server's picture of the window, as 0x00RRGGBB rows of device pixels.
@@ -71,24 +85,6 @@ protected:
     ScratchDir dir_;
     std::optional<SkinApp> app_;
     Display* peer_ = nullptr;
-};
-
-// openbox on the suite's server for as long as this lives.
-class WindowManager {
-public:
-    WindowManager() = default;
-    ~WindowManager();
-    WindowManager(const WindowManager&) = delete;
-    WindowManager& operator=(const WindowManager&) = delete;
-
-    // Starts it and waits until it manages windows; false, with the reason in Why(), when it
-    // cannot.
-    bool Start(Display* peer);
-    const std::string& Why() const { return why_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string why_;
 };
 
 // Picture helpers.

@@ -1,6 +1,7 @@
 #include "xserver.h"
 
 #include <poll.h>
+#include <sys/prctl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,6 +9,10 @@
 #include <cstdlib>
 
 namespace veneer::test {
+
+void EndWithParent() {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+}
 
 bool XServer::Start(int width, int height) {
     int fds[2];
@@ -19,6 +24,7 @@ bool XServer::Start(int width, int height) {
     const std::string fd = std::to_string(fds[1]);
     pid_ = fork();
     if (pid_ == 0) {
+        EndWithParent();
         close(fds[0]);
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
                "-nolisten", "tcp", "-noreset", "+extension", "MIT-SHM",
@@ -66,6 +72,7 @@ int XServer::Run(const std::string& command) const {
 pid_t XServer::Spawn(const std::string& command) const {
     const pid_t child = fork();
     if (child == 0) {
+        EndWithParent();
         setenv("DISPLAY", display_.c_str(), 1);
         execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
         _exit(127);

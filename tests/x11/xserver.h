@@ -8,6 +8,10 @@
 
 namespace veneer::test {
 
+// In a child the tests start: it gets SIGTERM when the test program ends, however it ends, so
+// that no server or desktop outlives a crashed test.
+void EndWithParent();
+
 class XServer {
 public:
     XServer() = default;
@@ -22,6 +26,7 @@ public:
     // ":N", for DISPLAY.
     const std::string& Display() const { return display_; }
     const std::string& Why() const { return why_; }
+    pid_t Pid() const { return pid_; }
 
     // Runs a program against this display and waits for it; its exit status.
     int Run(const std::string& command) const;

@@ -108,6 +108,7 @@ bool DescribeTopLevel(HWND topLevel, TopLevelInfo* info) {
     info->rect = w->rect;
     info->visible = (w->style & WS_VISIBLE) != 0;
     info->shape = w->region ? GetRegionRects(w->region) : std::vector<RECT>{};
+    info->owner = Find(w->owner) ? w->owner : nullptr;
     return true;
 }
 

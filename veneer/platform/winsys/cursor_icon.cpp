@@ -1,11 +1,12 @@
-// GetIconInfo for the standard arrow: a colour cursor with its AND mask, as bitmaps the
-// caller deletes.
+// GetIconInfo for the standard arrow (a colour cursor with its AND mask) and for the icons an
+// application made, as bitmaps the caller deletes.
 #include <array>
 #include <cstring>
 
 #include "veneer/platform/gdi/ddb.h"
 #include "veneer/platform/gdi/gdiobj.h"
 #include "veneer/platform/winsys/internal/cursor.h"
+#include "veneer/platform/winsys/internal/wndcore.h"
 #include "veneer/platform/winsys/window.h"
 
 namespace {
@@ -59,6 +60,10 @@ BOOL GetIconInfo(HCURSOR cursor, PICONINFO info) {
 }
 
 BOOL GetIconInfo(HICON icon, PICONINFO info) {
-    // Cursors are the only icons there are.
+    if (!info)
+        return FALSE;
+    if (veneer::winsys::IconInfo(icon, info))
+        return TRUE;
+    // The standard cursors are icons too.
     return GetIconInfo(reinterpret_cast<HCURSOR>(icon), info);
 }

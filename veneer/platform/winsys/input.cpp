@@ -195,17 +195,29 @@ bool Convert(const InputEvent& ev, MSG* out) {
 // Only the last place the queue saw the mouse is compared, so however many changes came
 // since, one move tells of them all, and changes that leave the mouse where it was in the
 // same window send nothing.
+bool HoverHolds() {
+    State& s = S();
+    HWND now = Find(s.capture) ? s.capture : WindowFromPoint(s.cursor);
+    const POINT at = InWindow(now, s.cursor);
+    const MouseSpot& last = s.hover;
+    return last.valid ? last.hwnd == now && last.at.x == at.x && last.at.y == at.y
+                      : now == nullptr;
+}
+
 void KeepHoverTrue() {
     State& s = S();
     if (s.moving)
         return; // the move loop reads the mouse itself
-    HWND now = Find(s.capture) ? s.capture : WindowFromPoint(s.cursor);
-    const POINT at = InWindow(now, s.cursor);
-    const MouseSpot& last = s.hover;
-    const bool same =
-        last.valid ? last.hwnd == now && last.at.x == at.x && last.at.y == at.y : now == nullptr;
-    if (!same)
-        s.input.push_back(InputEvent{InputEvent::Kind::Move, s.cursor, 0, false, Now()});
+    if (HoverHolds())
+        return;
+    // The mouse may have gone on where the backend saw it go last (over another program's
+    // window, say): the move tells where it is now, when the display can say.
+    if (POINT at; AskCursorPos(&at)) {
+        s.cursor = at;
+        if (HoverHolds())
+            return;
+    }
+    s.input.push_back(InputEvent{InputEvent::Kind::Move, s.cursor, 0, false, Now()});
 }
 
 // An input message turned back into the event it came from.
@@ -352,6 +364,18 @@ void InputActivate(HWND topLevel, bool active) {
 void InputCloseRequest(HWND topLevel) {
     if (Find(topLevel))
         PostMessageA(topLevel, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+void InputMinimize(HWND topLevel, bool minimized) {
+    const Window* w = Find(topLevel);
+    if (w && !w->parent && ((w->style & WS_MINIMIZE) != 0) != minimized)
+        PostMessageA(topLevel, WM_SYSCOMMAND, minimized ? SC_MINIMIZE : SC_RESTORE, 0);
+}
+
+void InputWindowGone(HWND topLevel) {
+    const Window* w = Find(topLevel);
+    if (w && !w->parent && !w->destroying)
+        DestroyWindow(topLevel);
 }
 
 } // namespace veneer::backend

@@ -76,9 +76,14 @@ bool AwaitHandedOver(HWND hwnd) {
             return true;
         }
         PollInput();
+        // The window manager's drag: nothing in it is the window's, up to the release. What
+        // comes after it (the next click) is the application's again.
         InputEvent ev;
-        if (TakeLoopInput(&ev))
-            continue; // the window manager's drag: nothing in it is the window's
+        if (TakeLoopInput(&ev)) {
+            if (ev.kind == InputEvent::Kind::Button && ev.code == VK_LBUTTON && !ev.down)
+                return false;
+            continue;
+        }
         if (!LeftDown())
             return false;
         if (const Ran ran = RunOneOther(hwnd); ran != Ran::Nothing) {

@@ -114,8 +114,14 @@ void NotifyPlaced(HWND hwnd, const RECT& old, bool placed, bool restacked, bool 
         Tell(&Backend::WindowMoved, hwnd, w->rect);
     if (restacked)
         Tell(&Backend::WindowRestacked, hwnd);
-    if (shown)
-        Tell(&Backend::WindowShown, hwnd, (w->style & WS_VISIBLE) != 0);
+    if (!shown)
+        return;
+    const bool visible = (w->style & WS_VISIBLE) != 0;
+    // A minimised window leaves the screen but stays where the desktop lists windows.
+    if (!visible && (w->style & WS_MINIMIZE) && CurrentBackend().WindowMinimized)
+        Tell(&Backend::WindowMinimized, hwnd);
+    else
+        Tell(&Backend::WindowShown, hwnd, visible);
 }
 
 void NotifyShape(HWND hwnd) {
@@ -131,6 +137,11 @@ void NotifyShape(HWND hwnd) {
 void NotifyTitle(HWND hwnd) {
     if (const Window* w = TopLevelRecord(hwnd))
         Tell(&Backend::TitleChanged, hwnd, w->text.c_str());
+}
+
+void NotifyIcon(HWND hwnd) {
+    if (TopLevelRecord(hwnd))
+        Tell(&Backend::IconChanged, hwnd);
 }
 
 void NotifyActivated(HWND top) {

@@ -134,6 +134,10 @@ VENEER_API HCURSOR SetCursor(HCURSOR cursor);
 VENEER_API HCURSOR GetCursor();
 VENEER_API BOOL GetIconInfo(HICON icon, PICONINFO info);
 VENEER_API BOOL GetIconInfo(HCURSOR cursor, PICONINFO info);
+// An icon of the colour bitmap (at most 256 x 256) where the mask, when given and of the same
+// size, is black; fIcon must be set. The bitmaps stay the caller's. Null on failure.
+VENEER_API HICON CreateIconIndirect(PICONINFO info);
+VENEER_API BOOL DestroyIcon(HICON icon);
 #define LoadCursor LoadCursorA
 
 // Accelerators.

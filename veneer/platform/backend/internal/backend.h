@@ -38,7 +38,9 @@ struct Backend {
     DWORD (*Now)() = nullptr;
     // Waits at most timeoutMs (the core passes the time to its next timer, or kWaitForever)
     // for input and hands what arrives to the Input* calls. Returns false when no input can
-    // ever arrive, so nothing would end the wait.
+    // ever arrive, so nothing would end the wait. A display that goes away (its server or
+    // compositor ended) leaves the program nothing to show: the backend says so on stderr and
+    // ends the program with EXIT_FAILURE, here or wherever it notices.
     bool (*WaitInput)(DWORD timeoutMs) = nullptr;
     // Hands input that has already arrived to the Input* calls, without waiting; called
     // whenever the application reads its queue.
@@ -62,6 +64,13 @@ struct Backend {
     void (*WindowRestacked)(HWND topLevel) = nullptr;
     void (*ShapeChanged)(HWND topLevel) = nullptr;
     void (*TitleChanged)(HWND topLevel, const char* title) = nullptr;
+    // The application minimised the window: it leaves the screen, but a desktop that lists
+    // windows (a taskbar) keeps it there to be restored from (InputMinimize); one that lists
+    // none hides it. Sent instead of WindowShown(false); the restore is WindowShown(true).
+    // Without it the core sends WindowShown(false).
+    void (*WindowMinimized)(HWND topLevel) = nullptr;
+    // The window's icons changed (DescribeIcons gives them).
+    void (*IconChanged)(HWND topLevel) = nullptr;
     // New pixels in damaged (window coordinates, inside the window, never empty); once for
     // each rectangle. ComposeWindow with the same rectangle gives them.
     void (*Present)(HWND topLevel, const RECT& damaged) = nullptr;

@@ -35,6 +35,14 @@ void InputMouseWheel(int delta);
 void InputWindowPlaced(HWND topLevel, POINT topLeft);
 void InputActivate(HWND topLevel, bool active);
 void InputCloseRequest(HWND topLevel);
+// The desktop minimised a window itself (its taskbar entry, a key of its own) or restored one
+// (minimized false): the window gets WM_SYSCOMMAND with SC_MINIMIZE or SC_RESTORE, as from the
+// user, unless it is in that state already.
+void InputMinimize(HWND topLevel, bool minimized);
+// Another program destroyed the window on the display: the core destroys it as DestroyWindow
+// does (WM_DESTROY and all), and the backend, told WindowDestroyed, has nothing left to free
+// on the display.
+void InputWindowGone(HWND topLevel);
 // A window manager gave a top-level window a new place, size or both (screen coordinates) as
 // one change: the window gets WM_MOVE, WM_SIZE or both, once.
 void InputWindowResized(HWND topLevel, const RECT& rect);
@@ -44,7 +52,19 @@ struct TopLevelInfo {
     RECT rect; // screen coordinates
     bool visible;
     std::vector<RECT> shape; // window coordinates; empty when the window has no region
+    // The top-level window this one belongs to (a dialog's, a tool's, a playlist's player),
+    // fixed when it is made; null when it has none. A desktop keeps an owned window above its
+    // owner and lists only the owner among its windows.
+    HWND owner;
 };
+// An icon's picture: width x height pixels, 0xAARRGGBB, rows top-down, alpha 0 or 255.
+struct WindowIcon {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> argb;
+};
+// The icons the application gave a top-level window (WM_SETICON): the large one first, each
+// picture once; empty when it has none.
+std::vector<WindowIcon> DescribeIcons(HWND topLevel);
 // Top-level windows from the bottom of the z-order to the top.
 std::vector<HWND> TopLevelWindows();
 bool DescribeTopLevel(HWND topLevel, TopLevelInfo* info);

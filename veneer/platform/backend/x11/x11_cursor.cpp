@@ -73,7 +73,8 @@ void CursorChanged(HCURSOR cursor) {
         return;
     c.cursor = shape;
     for (auto& [h, w] : c.byHandle)
-        XDefineCursor(c.dpy, w->id, shape);
+        if (w->id && !w->gone)
+            XDefineCursor(c.dpy, w->id, shape);
     XFlush(c.dpy);
 }
 

@@ -8,11 +8,11 @@
 #include <poll.h>
 
 #include <algorithm>
-#include <cstdio>
 
 #include "veneer/platform/backend/internal/backend.h"
 #include "veneer/platform/backend/x11/internal/x11.h"
 #include "veneer/platform/winsys/messages.h"
+#include "veneer/platform/winsys/window.h"
 
 namespace veneer::backend::x11 {
 namespace {
@@ -84,13 +84,27 @@ POINT Skin(int rootX, int rootY) {
     return POINT{div(rootX), div(rootY)};
 }
 
-// Where a window manager's frame, or no frame, puts the window on the screen now.
-POINT ScreenPlace(const XWin& w) {
+// Where the window stands on the screen now, however it was reparented; false when the
+// server cannot say (the window is gone).
+bool ScreenPlace(const XWin& w, POINT* at) {
     Connection& c = X();
     int x = 0, y = 0;
     Window child = 0;
-    XTranslateCoordinates(c.dpy, w.id, c.root, 0, 0, &x, &y, &child);
-    return Skin(x, y);
+    LastError() = 0;
+    if (!XTranslateCoordinates(c.dpy, w.id, c.root, 0, 0, &x, &y, &child) || LastError())
+        return false;
+    *at = Skin(x, y);
+    return true;
+}
+
+// Tells the core of a new place or size the server reports.
+void Report(XWin& w, POINT at, LONG width, LONG height) {
+    const RECT now{at.x, at.y, at.x + width, at.y + height};
+    if (EqualRect(&now, &w.server))
+        return;
+    w.server = now;
+    if (!EqualRect(&now, &w.rect))
+        InputWindowResized(w.hwnd, now);
 }
 
 // The window's place and size as the server reports them.
@@ -105,23 +119,59 @@ void Configured(const XConfigureEvent& e) {
         return;
     const int s = c.scale;
     const LONG width = std::max(1, e.width / s), height = std::max(1, e.height / s);
-    // A window manager tells a framed window where it stands on the screen with a synthetic
-    // event in root coordinates; the real events of a framed window are relative to its frame
-    // and give only the size (while the frame is still being placed, not even that for sure).
-    POINT at{w->server.left, w->server.top};
-    if (!w->framed || e.send_event) {
-        at = Skin(e.x, e.y);
-    } else if (width != w->server.right - w->server.left ||
-               height != w->server.bottom - w->server.top) {
-        // Sized by the window manager, perhaps by its left or top edge.
-        at = ScreenPlace(*w);
-    }
-    const RECT now{at.x, at.y, at.x + width, at.y + height};
-    if (EqualRect(&now, &w->server))
+    // The real events of a framed window are relative to its frame, and the synthetic ones a
+    // window manager sends are not always in root coordinates either (weston's give the place
+    // in the frame): the server says where a framed window is.
+    POINT at = Skin(e.x, e.y);
+    if (w->framed && !ScreenPlace(*w, &at))
         return;
-    w->server = now;
-    if (!EqualRect(&now, &w->rect))
-        InputWindowResized(w->hwnd, now);
+    Report(*w, at, width, height);
+}
+
+// A window manager's frame may stand elsewhere than the library asked (placed by its own
+// rules): the window's place is read again.
+void Replaced(XWin& w) {
+    if (w.tool || !w.framed)
+        return;
+    if (POINT at; ScreenPlace(w, &at))
+        Report(w, at, w.server.right - w.server.left, w.server.bottom - w.server.top);
+}
+
+// A pointer event shows where its window stands: the pointer's place on the root less its
+// place in the window. That costs nothing and holds however the window was reparented, even
+// when a window manager moves the frame without a word to the window (weston's does, and
+// places owned windows where it likes). Events made before the library's latest request are
+// of a place the window is leaving.
+void PlacedBy(Window window, int x, int y, int rootX, int rootY, unsigned long serial) {
+    XWin* w = FindById(window);
+    if (!w || w->tool || serial < w->configured)
+        return;
+    Report(*w, Skin(rootX - x, rootY - y), w->server.right - w->server.left,
+           w->server.bottom - w->server.top);
+}
+
+// The window manager's state of the window (WM_STATE): minimised by its own choice (a
+// taskbar entry, a key of its own), as the core hears. Window managers minimise owned
+// windows with their owner; to the core an owned window minimised means its owner is, and
+// the owner takes its owned windows along.
+void StateChanged(XWin& w, unsigned long serial) {
+    Connection& c = X();
+    if (serial < w.stateAsked)
+        return;
+    const auto state = Property(w.id, c.atoms.wmState, c.atoms.wmState, 2);
+    if (state.empty() || state[0] != IconicState)
+        return;
+    XWin* top = &w;
+    for (XWin* o = Find(top->owner); o; o = Find(o->owner))
+        top = o;
+    if (!top->iconic)
+        InputMinimize(top->hwnd, true);
+}
+
+// A focus report older than the library's own latest request tells of a focus the server has
+// moved on from already.
+bool FreshFocus(const XFocusChangeEvent& e) {
+    return e.mode == NotifyNormal && e.detail != NotifyPointer && e.serial >= X().focusAsked;
 }
 
 void Handle(XEvent& e) {
@@ -132,7 +182,9 @@ void Handle(XEvent& e) {
         while (XCheckTypedEvent(c.dpy, MotionNotify, &e)) {
         }
         if (c.drag)
-            DragEvent(e.xmotion.state, false, e.xmotion.x_root, e.xmotion.y_root);
+            DragEvent(e.xmotion.state, e.xmotion.x_root, e.xmotion.y_root);
+        PlacedBy(e.xmotion.window, e.xmotion.x, e.xmotion.y, e.xmotion.x_root, e.xmotion.y_root,
+                 e.xmotion.serial);
         Pointer(e.xmotion.x_root, e.xmotion.y_root);
         break;
     }
@@ -140,22 +192,30 @@ void Handle(XEvent& e) {
     case LeaveNotify:
         // The pointer went where no event of ours followed it.
         c.pointerKnown = false;
+        if (e.type == EnterNotify)
+            PlacedBy(e.xcrossing.window, e.xcrossing.x, e.xcrossing.y, e.xcrossing.x_root,
+                     e.xcrossing.y_root, e.xcrossing.serial);
         // The window manager letting go of the pointer shows here first.
         if (c.drag)
-            DragEvent(e.xcrossing.state, false, e.xcrossing.x_root, e.xcrossing.y_root);
+            DragEvent(e.xcrossing.state, e.xcrossing.x_root, e.xcrossing.y_root);
         break;
     case ButtonPress:
     case ButtonRelease: {
         if (c.drag && e.xbutton.button == Button1) {
-            DragEvent(e.type == ButtonRelease ? 0u : Button1Mask, e.type == ButtonRelease,
-                      e.xbutton.x_root, e.xbutton.y_root);
-            break;
+            // A new press means the drag's release came and went where no event of ours saw
+            // it: the drag is over, and the press is one of its own.
+            DragEvent(0u, e.xbutton.x_root, e.xbutton.y_root);
+            if (e.type == ButtonRelease)
+                break;
         }
+        PlacedBy(e.xbutton.window, e.xbutton.x, e.xbutton.y, e.xbutton.x_root, e.xbutton.y_root,
+                 e.xbutton.serial);
         Pointer(e.xbutton.x_root, e.xbutton.y_root);
         const bool down = e.type == ButtonPress;
         if (down && e.xbutton.button == Button1) {
             c.pressX = e.xbutton.x_root;
             c.pressY = e.xbutton.y_root;
+            c.pressTime = e.xbutton.time;
         }
         switch (e.xbutton.button) {
         case Button1:
@@ -204,24 +264,66 @@ void Handle(XEvent& e) {
                          (e.xexpose.x + e.xexpose.width + s - 1) / s,
                          (e.xexpose.y + e.xexpose.height + s - 1) / s};
             Reshow(*w, r);
+            // Shown anew, perhaps where the window manager put its frame since.
+            if (e.xexpose.count == 0)
+                Replaced(*w);
         }
         break;
     }
     case ReparentNotify:
-        if (XWin* w = FindById(e.xreparent.window))
-            w->framed = e.xreparent.parent != c.root;
+        if (XWin* w = FindById(e.xreparent.window)) {
+            Frame(*w, e.xreparent.parent);
+            Replaced(*w);
+        }
         break;
     case ConfigureNotify:
-        Configured(e.xconfigure);
+        if (XWin* w = FindByFrame(e.xconfigure.window))
+            Replaced(*w);
+        else
+            Configured(e.xconfigure);
+        break;
+    case MapNotify:
+        if (XWin* w = FindById(e.xmap.window)) {
+            // Mapped again while minimised: restored by the window manager, or without one
+            // by whoever mapped it.
+            if (w->iconic && e.xmap.serial >= w->stateAsked)
+                InputMinimize(w->hwnd, false);
+            Replaced(*w);
+        }
+        break;
+    case PropertyNotify:
+        if (XWin* w = FindById(e.xproperty.window);
+            w && e.xproperty.atom == c.atoms.wmState && e.xproperty.state == PropertyNewValue)
+            StateChanged(*w, e.xproperty.serial);
+        break;
+    case DestroyNotify:
+        // A frame goes when the window manager lets the window go, or ends.
+        if (XWin* w = FindByFrame(e.xdestroywindow.window)) {
+            c.byFrame.erase(w->frame);
+            w->frame = 0;
+        }
+        // Destroyed by another client: the window goes as if the application had closed it.
+        if (XWin* w = FindById(e.xdestroywindow.window)) {
+            const HWND hwnd = w->hwnd;
+            Gone(*w);
+            InputWindowGone(hwnd);
+        }
         break;
     case FocusIn:
-        if (XWin* w = FindById(e.xfocus.window); w && e.xfocus.mode == NotifyNormal)
+        if (XWin* w = FindById(e.xfocus.window); w && FreshFocus(e.xfocus)) {
+            c.focused = w->id;
+            c.activating = w->hwnd;
             InputActivate(w->hwnd, true);
+            c.activating = nullptr;
+        }
         break;
     case FocusOut:
         if (XWin* w = FindById(e.xfocus.window);
-            w && e.xfocus.mode == NotifyNormal && e.xfocus.detail != NotifyInferior)
+            w && FreshFocus(e.xfocus) && e.xfocus.detail != NotifyInferior) {
+            if (c.focused == w->id)
+                c.focused = 0;
             InputActivate(w->hwnd, false);
+        }
         break;
     case ClientMessage:
         if (XWin* w = FindById(e.xclient.window);
@@ -281,10 +383,8 @@ bool WaitInput(DWORD timeoutMs) {
                              : static_cast<int>(std::min<DWORD>(timeoutMs, 0x7FFFFFFF));
         if (poll(&fd, 1, wait) < 0)
             return true;
-        if (fd.revents & (POLLERR | POLLHUP)) {
-            std::fprintf(stderr, "veneer: the X server closed the connection\n");
-            return false;
-        }
+        if (fd.revents & (POLLERR | POLLHUP | POLLNVAL))
+            ConnectionLost();
     }
     PollInput();
     if (c.drag)

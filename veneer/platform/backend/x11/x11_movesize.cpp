@@ -3,15 +3,14 @@
 // rules (snapping, edges, other screens) apply. The window manager moves the window and says
 // so with configure events; the core hears of the drag's end as the left button's release.
 //
-// The window manager takes the pointer once it reads the request; until then the press is
-// ours. So a release that reaches one of our windows means the window manager never had the
-// button, and it is told to stop. Otherwise the button's state in the events that follow the
-// window manager's grab (or, when the pointer ended over no window of ours, a look at the
-// pointer) shows when the drag is over.
+// The window manager takes the pointer once it reads the request, and until then the press is
+// ours; the release can come before that, even with the pointer already off our windows, and
+// a window manager that reads the request only then would move the window until the next
+// click. So whenever the library sees the release itself (an event of its own, or a look at
+// the pointer), it tells the window manager to stop: a window manager that already ended the
+// drag has read the release before that word, and ignores it; one that has not started it
+// ends it where it began, which is where the window still is.
 #include <X11/Xatom.h>
-
-#include <algorithm>
-#include <vector>
 
 #include "veneer/platform/backend/internal/backend.h"
 #include "veneer/platform/backend/x11/internal/x11.h"
@@ -26,40 +25,6 @@ constexpr long kMove = 8;
 constexpr long kCancel = 11;
 // The direction for each WMSZ_* edge (0: a move).
 constexpr long kDirection[] = {kMove, 7, 3, 1, 0, 2, 5, 6, 4};
-
-// A window property of 32-bit items, or nothing.
-std::vector<unsigned long> Property(Window window, Atom name, Atom type, long most) {
-    Connection& c = X();
-    Atom actual = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    std::vector<unsigned long> items;
-    if (XGetWindowProperty(c.dpy, window, name, 0, most, False, type, &actual, &format, &count,
-                           &after, &data) == Success &&
-        data && actual == type && format == 32) {
-        const auto* v = reinterpret_cast<const unsigned long*>(data);
-        items.assign(v, v + count);
-    }
-    if (data)
-        XFree(data);
-    return items;
-}
-
-// A window manager is running (its check window names itself, as one that went away leaves
-// a stale name on the root) and moves and sizes windows on request.
-bool WindowManagerMovesWindows() {
-    Connection& c = X();
-    const auto check = Property(c.root, c.atoms.netSupportingWmCheck, XA_WINDOW, 1);
-    if (check.empty() || !check[0])
-        return false;
-    LastError() = 0;
-    const auto self = Property(check[0], c.atoms.netSupportingWmCheck, XA_WINDOW, 1);
-    if (LastError() || self.empty() || self[0] != check[0])
-        return false;
-    const auto supported = Property(c.root, c.atoms.netSupported, XA_ATOM, 4096);
-    return std::find(supported.begin(), supported.end(), c.atoms.netMoveResize) != supported.end();
-}
 
 void SendMoveResize(const XWin& w, long direction) {
     Connection& c = X();
@@ -89,7 +54,7 @@ bool BeginMoveSize(HWND hwnd, WPARAM edge, SIZE minSize, SIZE maxSize) {
     Connection& c = X();
     XWin* w = Find(hwnd);
     if (!w || !w->mapped || w->tool || c.drag || edge > WMSZ_BOTTOMRIGHT ||
-        !WindowManagerMovesWindows())
+        !WindowManagerOffers(c.atoms.netMoveResize))
         return false;
     // A press already released (input faster than the application) is the core's to follow
     // through the events it has: the window manager would wait for another.
@@ -104,9 +69,15 @@ bool BeginMoveSize(HWND hwnd, WPARAM edge, SIZE minSize, SIZE maxSize) {
         w->maxSize = maxSize;
         SetNormalHints(*w);
     }
-    // The window manager can take the pointer only once nobody holds it.
+    // The window manager can take the pointer only once nobody holds it, and with a time no
+    // earlier than the capture's grab; some (xfwm4) grab with the time of the last event they
+    // saw, so the press is told as the window's latest user time, which they read as a newer
+    // one.
     XUngrabPointer(c.dpy, CurrentTime);
     c.grab = nullptr;
+    const long time = static_cast<long>(c.pressTime);
+    XChangeProperty(c.dpy, w->id, c.atoms.netWmUserTime, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&time), 1);
     c.drag = hwnd;
     SendMoveResize(*w, kDirection[edge]);
     return true;
@@ -121,13 +92,12 @@ void CancelMoveSize(HWND hwnd) {
         SendMoveResize(*w, kCancel);
 }
 
-void DragEvent(unsigned state, bool released, int rootX, int rootY) {
+void DragEvent(unsigned state, int rootX, int rootY) {
     Connection& c = X();
     if (!c.drag || (state & Button1Mask))
         return;
-    if (released)
-        if (XWin* w = Find(c.drag))
-            SendMoveResize(*w, kCancel);
+    if (XWin* w = Find(c.drag); w && w->id && !w->gone)
+        SendMoveResize(*w, kCancel);
     EndDrag(rootX, rootY);
 }
 
@@ -137,7 +107,7 @@ void CheckDrag() {
     int rootX = 0, rootY = 0, x = 0, y = 0;
     unsigned mask = 0;
     if (c.drag && XQueryPointer(c.dpy, c.root, &root, &child, &rootX, &rootY, &x, &y, &mask))
-        DragEvent(mask, false, rootX, rootY);
+        DragEvent(mask, rootX, rootY);
 }
 
 } // namespace veneer::backend::x11

@@ -1,16 +1,12 @@
-// The X11 backend's windows: one X window per top-level window, without decorations, shaped
-// by the window's region, showing the core's picture of it.
-//
-// Pictures go to the server for the damaged rectangles only, through shared memory when the
-// server offers it. At a presentation scale above 1 every skin pixel becomes a square of
-// device pixels, and shapes are scaled the same way, so skins stay sharp.
+// The X11 backend's windows: one X window per top-level window that is ever shown, without
+// decorations, shaped by the window's region, and telling a window manager and a taskbar what
+// they need: the owner a window belongs to, whether it takes the keyboard, its process and
+// host, its title and icon, and its state (shown, minimised, withdrawn).
 #include <X11/Xatom.h>
 #include <X11/extensions/shape.h>
-#include <sys/ipc.h>
-#include <sys/shm.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -21,95 +17,9 @@
 namespace veneer::backend::x11 {
 namespace {
 
-void FreeImage(Image& img) {
-    Connection& c = X();
-    if (!img.image)
-        return;
-    if (img.shared) {
-        XShmDetach(c.dpy, &img.shm);
-        XSync(c.dpy, False);
-        shmdt(img.shm.shmaddr);
-        img.image->data = nullptr;
-    }
-    XDestroyImage(img.image);
-    img = Image{};
-}
-
-// An image of w x h device pixels: shared memory when the server takes it, else ordinary.
-void MakeImage(Image& img, int w, int h) {
-    Connection& c = X();
-    if (img.image && img.width == w && img.height == h)
-        return;
-    FreeImage(img);
-    if (w <= 0 || h <= 0)
-        return;
-    if (c.shm) {
-        img.image = XShmCreateImage(c.dpy, c.visual, c.depth, ZPixmap, nullptr, &img.shm, w, h);
-        if (img.image) {
-            img.shm.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(img.image->bytes_per_line) * h,
-                                   IPC_CREAT | 0600);
-            img.shm.shmaddr = img.shm.shmid >= 0
-                                  ? static_cast<char*>(shmat(img.shm.shmid, nullptr, 0))
-                                  : reinterpret_cast<char*>(-1);
-            if (img.shm.shmaddr != reinterpret_cast<char*>(-1)) {
-                img.image->data = img.shm.shmaddr;
-                img.shm.readOnly = False;
-                LastError() = 0;
-                XShmAttach(c.dpy, &img.shm);
-                XSync(c.dpy, False);
-                // Marked for removal at once: it goes when both sides have let go.
-                shmctl(img.shm.shmid, IPC_RMID, nullptr);
-                if (LastError() == 0) {
-                    img.shared = true;
-                    img.width = w;
-                    img.height = h;
-                    return;
-                }
-                shmdt(img.shm.shmaddr);
-            } else if (img.shm.shmid >= 0) {
-                shmctl(img.shm.shmid, IPC_RMID, nullptr);
-            }
-            img.image->data = nullptr;
-            XDestroyImage(img.image);
-            img.image = nullptr;
-        }
-        // A server that cannot share memory with us (a remote one) never will.
-        c.shm = false;
-    }
-    img.image = XCreateImage(c.dpy, c.visual, c.depth, ZPixmap, 0, nullptr, w, h, 32, 0);
-    if (!img.image)
-        return;
-    img.image->data =
-        static_cast<char*>(std::calloc(static_cast<size_t>(img.image->bytes_per_line), h));
-    if (!img.image->data) {
-        XDestroyImage(img.image);
-        img.image = nullptr;
-        return;
-    }
-    img.width = w;
-    img.height = h;
-}
-
-int Shift(unsigned long mask) {
-    int s = 0;
-    while (mask && !(mask & 1)) {
-        mask >>= 1;
-        ++s;
-    }
-    return s;
-}
-
-// 0x00RRGGBB as the visual stores it.
-struct PixelFormat {
-    int r, g, b;
-    bool direct;
-};
-
-PixelFormat FormatOf(const Visual* v) {
-    PixelFormat f{Shift(v->red_mask), Shift(v->green_mask), Shift(v->blue_mask), false};
-    f.direct = f.r == 16 && f.g == 8 && f.b == 0;
-    return f;
-}
+constexpr long kEvents = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                         KeyPressMask | KeyReleaseMask | StructureNotifyMask | FocusChangeMask |
+                         EnterWindowMask | LeaveWindowMask | PropertyChangeMask;
 
 void Apply(XWin& w) {
     Connection& c = X();
@@ -121,8 +31,18 @@ void Apply(XWin& w) {
                       std::max<int>(1, (w.rect.bottom - w.rect.top) * s));
 }
 
-// Asks the window manager for a window without decorations, placed where the library says.
-void Decorate(XWin& w, const char* title) {
+void SetCardinals(const XWin& w, Atom name, Atom type, const std::vector<long>& items) {
+    Connection& c = X();
+    XChangeProperty(c.dpy, w.id, name, type, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(items.data()),
+                    static_cast<int>(items.size()));
+}
+
+void Realize(XWin& w);
+
+// What a window manager and a taskbar read before the window first shows: no decorations, the
+// library's place, the close protocol, the kind of window and whose it is.
+void Describe(XWin& w) {
     Connection& c = X();
     struct {
         unsigned long flags, functions, decorations;
@@ -135,16 +55,85 @@ void Decorate(XWin& w, const char* title) {
     SetNormalHints(w);
     XClassHint cls{const_cast<char*>("veneer"), const_cast<char*>("Veneer")};
     XSetClassHint(c.dpy, w.id, &cls);
-    Atom type = w.tool ? c.atoms.netTypeTooltip : c.atoms.netTypeNormal;
-    XChangeProperty(c.dpy, w.id, c.atoms.netWmWindowType, XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(&type), 1);
+    SetCardinals(w, c.atoms.netWmWindowType, XA_ATOM,
+                 {static_cast<long>(w.tool ? c.atoms.netTypeTooltip : c.atoms.netTypeNormal)});
+    // Windows take the keyboard when the window manager gives it; a tool window never does.
+    if (XWMHints* hints = XAllocWMHints()) {
+        hints->flags = InputHint | StateHint;
+        hints->input = w.tool ? False : True;
+        hints->initial_state = NormalState;
+        XSetWMHints(c.dpy, w.id, hints);
+        XFree(hints);
+    }
+    SetCardinals(w, c.atoms.netWmPid, XA_CARDINAL, {static_cast<long>(getpid())});
+    if (!c.host.empty()) {
+        char* host = c.host.data();
+        XTextProperty text{};
+        if (XStringListToTextProperty(&host, 1, &text)) {
+            XSetWMClientMachine(c.dpy, w.id, &text);
+            XFree(text.value);
+        }
+    }
+    // An owned window stands above its owner and goes with it; a taskbar lists the owner only.
+    if (XWin* owner = Find(w.owner); owner && !w.tool) {
+        Realize(*owner);
+        if (owner->id)
+            XSetTransientForHint(c.dpy, w.id, owner->id);
+        SetCardinals(w, c.atoms.netWmState, XA_ATOM,
+                     {static_cast<long>(c.atoms.netStateSkipTaskbar),
+                      static_cast<long>(c.atoms.netStateSkipPager)});
+    }
+    char title[256] = {};
+    GetWindowTextA(w.hwnd, title, sizeof title);
     TitleChanged(w.hwnd, title);
+    IconChanged(w.hwnd);
+}
+
+// Makes the window's X window, unmapped, once it is needed.
+void Realize(XWin& w) {
+    Connection& c = X();
+    if (w.id || w.gone)
+        return;
+    XSetWindowAttributes a{};
+    a.background_pixmap = None;
+    a.border_pixel = 0;
+    a.colormap = c.colormap;
+    a.override_redirect = w.tool ? True : False;
+    a.event_mask = kEvents;
+    a.cursor = c.cursor; // a hidden cursor stays hidden over new windows
+    const int s = c.scale;
+    unsigned long mask = CWBackPixmap | CWBorderPixel | CWOverrideRedirect | CWEventMask | CWCursor;
+    if (c.colormap)
+        mask |= CWColormap;
+    w.id = XCreateWindow(c.dpy, c.root, w.rect.left * s, w.rect.top * s,
+                         static_cast<unsigned>(std::max<int>(1, (w.rect.right - w.rect.left) * s)),
+                         static_cast<unsigned>(std::max<int>(1, (w.rect.bottom - w.rect.top) * s)),
+                         0, c.depth, InputOutput, c.visual, mask, &a);
+    w.server = w.rect;
+    c.byId[w.id] = &w;
+    Describe(w);
+    ShapeChanged(w.hwnd);
+}
+
+// A window manager told of a change of state by a message to the root window.
+void SendToRoot(const XWin& w, Atom type, long a, long b) {
+    Connection& c = X();
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w.id;
+    e.xclient.message_type = type;
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = a;
+    e.xclient.data.l[1] = b;
+    XSendEvent(c.dpy, c.root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
 }
 
 } // namespace
 
 void SetNormalHints(XWin& w) {
     Connection& c = X();
+    if (!w.id)
+        return;
     const int s = c.scale;
     XSizeHints hints{};
     hints.flags = USPosition | PPosition;
@@ -175,30 +164,27 @@ void WindowCreated(HWND hwnd) {
         return;
     auto w = std::make_unique<XWin>();
     w->hwnd = hwnd;
+    w->owner = info.owner;
     w->rect = w->server = info.rect;
+    w->shape = info.shape;
     w->tool = (GetWindowLongA(hwnd, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) != 0;
-    XSetWindowAttributes a{};
-    a.background_pixmap = None;
-    a.override_redirect = w->tool ? True : False;
-    a.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                   KeyPressMask | KeyReleaseMask | StructureNotifyMask | FocusChangeMask |
-                   EnterWindowMask | LeaveWindowMask;
-    a.cursor = c.cursor; // a hidden cursor stays hidden over new windows
-    const int s = c.scale;
-    w->id = XCreateWindow(c.dpy, c.root, info.rect.left * s, info.rect.top * s,
-                          std::max<int>(1, (info.rect.right - info.rect.left) * s),
-                          std::max<int>(1, (info.rect.bottom - info.rect.top) * s), 0, c.depth,
-                          InputOutput, c.visual,
-                          CWBackPixmap | CWOverrideRedirect | CWEventMask | CWCursor, &a);
-    char title[256] = {};
-    GetWindowTextA(hwnd, title, sizeof title);
-    XWin& ref = *w;
-    c.byId[w->id] = w.get();
     c.byHandle[hwnd] = std::move(w);
-    Decorate(ref, title);
-    ShapeChanged(hwnd);
     if (info.visible)
         WindowShown(hwnd, true);
+}
+
+void Gone(XWin& w) {
+    Connection& c = X();
+    if (w.frame)
+        c.byFrame.erase(w.frame);
+    w.frame = 0;
+    w.gone = true;
+    w.mapped = false;
+    if (c.focused == w.id)
+        c.focused = 0;
+    if (c.grab == w.hwnd)
+        c.grab = nullptr; // the server ended the grab with the window
+    c.byId.erase(w.id);
 }
 
 void WindowDestroyed(HWND hwnd) {
@@ -213,10 +199,20 @@ void WindowDestroyed(HWND hwnd) {
     if (c.drag == hwnd)
         c.drag = nullptr;   // the window manager lets go of a window that is gone
     c.pointerKnown = false; // the pointer may have been over it, and no event says so
+    if (c.activating == hwnd)
+        c.activating = nullptr;
     FreeImage(w->image);
-    XDestroyWindow(c.dpy, w->id);
-    XFlush(c.dpy);
-    c.byId.erase(w->id);
+    if (w->frame) {
+        XSelectInput(c.dpy, w->frame, NoEventMask);
+        c.byFrame.erase(w->frame);
+    }
+    if (w->id && !w->gone) {
+        if (c.focused == w->id)
+            c.focused = 0;
+        XDestroyWindow(c.dpy, w->id);
+        XFlush(c.dpy);
+        c.byId.erase(w->id);
+    }
     c.byHandle.erase(hwnd);
 }
 
@@ -235,6 +231,8 @@ void WindowMoved(HWND hwnd, const RECT& rect) {
     const bool resized = rect.right - rect.left != w->rect.right - w->rect.left ||
                          rect.bottom - rect.top != w->rect.bottom - w->rect.top;
     w->rect = rect;
+    if (!w->id)
+        return;
     // What the server reported is not asked of it again: answering a window manager's change
     // with a request of our own would fight the window manager's next one.
     if (!EqualRect(&rect, &w->server))
@@ -247,19 +245,58 @@ void WindowMoved(HWND hwnd, const RECT& rect) {
 void WindowShown(HWND hwnd, bool shown) {
     Connection& c = X();
     XWin* w = Find(hwnd);
-    if (!w || w->mapped == shown)
+    if (!w || w->gone || w->mapped == shown)
         return;
-    w->mapped = shown;
-    if (shown) {
-        // A window manager may have moved it while hidden; the library's place stands.
-        Apply(*w);
-        XMapRaised(c.dpy, w->id);
-        const RECT whole{0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top};
-        Present(hwnd, whole);
-    } else {
-        XUnmapWindow(c.dpy, w->id);
+    if (!shown) {
+        w->mapped = false;
+        w->iconic = false;
+        if (!w->id)
+            return;
+        // Withdrawn, as a window manager understands it even of a window it holds minimised.
+        w->stateAsked = NextRequest(c.dpy);
+        XWithdrawWindow(c.dpy, w->id, c.screen);
         c.pointerKnown = false;
+        XFlush(c.dpy);
+        return;
     }
+    Realize(*w);
+    if (!w->id)
+        return;
+    w->mapped = true;
+    const bool restoring = w->iconic;
+    w->iconic = false;
+    // The library's place stands over one the window was given while hidden. Asked again
+    // unchanged it would move a window weston's window manager is about to frame into the
+    // corner of the screen.
+    if (!EqualRect(&w->rect, &w->server))
+        Apply(*w);
+    w->stateAsked = NextRequest(c.dpy);
+    XMapRaised(c.dpy, w->id);
+    // Mapping a minimised window asks its window manager to restore it; the active window
+    // message also brings it to the front where mapping alone would not.
+    if (restoring && !w->tool)
+        SendToRoot(*w, c.atoms.netActiveWindow, 1, CurrentTime);
+    const RECT whole{0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top};
+    Present(hwnd, whole);
+    XFlush(c.dpy);
+}
+
+void WindowMinimized(HWND hwnd) {
+    Connection& c = X();
+    XWin* w = Find(hwnd);
+    if (!w || w->gone || !w->id || w->iconic)
+        return;
+    const bool wasMapped = w->mapped;
+    w->mapped = false;
+    w->iconic = true;
+    c.pointerKnown = false;
+    w->stateAsked = NextRequest(c.dpy);
+    // A window manager keeps it in its taskbar to be restored from there; without one there
+    // is nowhere to keep it, and it hides.
+    if (wasMapped && !w->tool && WindowManagerMinimizes())
+        XIconifyWindow(c.dpy, w->id, c.screen);
+    else
+        XUnmapWindow(c.dpy, w->id);
     XFlush(c.dpy);
 }
 
@@ -269,7 +306,7 @@ void WindowRestacked(HWND) {
     std::vector<Window> order;
     const std::vector<HWND> bottomUp = TopLevelWindows();
     for (auto it = bottomUp.rbegin(); it != bottomUp.rend(); ++it)
-        if (XWin* w = Find(*it); w && w->mapped)
+        if (XWin* w = Find(*it); w && w->mapped && w->id)
             order.push_back(w->id);
     if (order.size() > 1)
         XRestackWindows(c.dpy, order.data(), static_cast<int>(order.size()));
@@ -282,7 +319,13 @@ void ShapeChanged(HWND hwnd) {
     Connection& c = X();
     XWin* w = Find(hwnd);
     TopLevelInfo info{};
-    if (!w || !c.shape || !DescribeTopLevel(hwnd, &info))
+    if (!w || !DescribeTopLevel(hwnd, &info))
+        return;
+    w->shape = info.shape;
+    if (!w->id || w->gone)
+        return;
+    Reshaped(*w);
+    if (!c.shape)
         return;
     const int s = c.scale;
     if (info.shape.empty()) {
@@ -307,7 +350,7 @@ void ShapeChanged(HWND hwnd) {
 void TitleChanged(HWND hwnd, const char* title) {
     Connection& c = X();
     XWin* w = Find(hwnd);
-    if (!w)
+    if (!w || !w->id || w->gone)
         return;
     const char* text = title ? title : "";
     XChangeProperty(c.dpy, w->id, c.atoms.netWmName, c.atoms.utf8, 8, PropModeReplace,
@@ -316,134 +359,41 @@ void TitleChanged(HWND hwnd, const char* title) {
     XStoreName(c.dpy, w->id, text);
 }
 
-namespace {
-
-const PixelFormat& Format() {
-    static const PixelFormat format = FormatOf(X().visual);
-    return format;
-}
-
-// The completion event of the last put, read with the other events, usually says the server
-// is done with the shared memory; only when it has not come yet is a round trip paid.
-void WaitForServer(Image& image) {
+void IconChanged(HWND hwnd) {
     Connection& c = X();
-    if (image.shared && image.putSerial && LastKnownRequestProcessed(c.dpy) < image.putSerial)
-        XSync(c.dpy, False);
-}
-
-// Sends the image's part inside rect (device pixels, within the image) to the window.
-void Send(XWin& w, int left, int top, int right, int bottom) {
-    Connection& c = X();
-    XImage* img = w.image.image;
-    const auto width = static_cast<unsigned>(right - left);
-    const auto height = static_cast<unsigned>(bottom - top);
-    if (w.image.shared) {
-        w.image.putSerial = NextRequest(c.dpy);
-        XShmPutImage(c.dpy, w.id, c.gc, img, left, top, left, top, width, height, True);
-    } else {
-        XPutImage(c.dpy, w.id, c.gc, img, left, top, left, top, width, height);
-    }
-    // Not flushed here: the request leaves with the next flush, when the window system waits
-    // for input (WaitInput flushes first) or anything waits for the server, as a toolkit's
-    // drawing does. A paint that presents several rectangles then reaches the server in one
-    // write, and one asking at once when the server has its pixels pays one round trip, not a
-    // write and then the trip.
-}
-
-// rect cut to a width x height picture; false when nothing is left.
-bool Clip(const RECT& rect, int width, int height, RECT* out) {
-    *out = RECT{std::max<LONG>(0, rect.left), std::max<LONG>(0, rect.top),
-                std::min<LONG>(width, rect.right), std::min<LONG>(height, rect.bottom)};
-    return out->right > out->left && out->bottom > out->top;
-}
-
-} // namespace
-
-void Present(HWND hwnd, const RECT& damaged) {
     XWin* w = Find(hwnd);
-    if (!w || !w->mapped)
+    if (!w || !w->id || w->gone || w->tool)
         return;
-    if (X().scale == 1 && Format().direct) {
-        // The window is composed straight into the image the server reads: one copy of the
-        // damaged pixels fewer than through the picture. A new image takes the whole window.
-        const int width = w->rect.right - w->rect.left, height = w->rect.bottom - w->rect.top;
-        MakeImage(w->image, width, height);
-        if (XImage* img = w->image.image) {
-            WaitForServer(w->image);
-            const RECT all{0, 0, width, height};
-            RECT area;
-            if (Clip(w->image.composed ? damaged : all, width, height, &area) &&
-                ComposeWindowInto(hwnd, reinterpret_cast<std::uint32_t*>(img->data),
-                                  static_cast<std::size_t>(img->bytes_per_line) / 4, width, height,
-                                  &area)) {
-                w->image.composed = true;
-                Send(*w, area.left, area.top, area.right, area.bottom);
-                return;
-            }
-        }
-    }
-    ComposeWindow(hwnd, w->picture, &damaged);
-    Put(*w, damaged);
-}
-
-void Reshow(XWin& w, const RECT& rect) {
-    RECT area;
-    if (w.image.composed && w.image.image) {
-        if (Clip(rect, w.image.width, w.image.height, &area))
-            Send(w, area.left, area.top, area.right, area.bottom);
-    } else if (w.picture.width == 0) {
-        Present(w.hwnd, rect);
-    } else {
-        Put(w, rect);
-    }
-}
-
-void Put(XWin& w, const RECT& rect) {
-    Connection& c = X();
-    const int s = c.scale;
-    const int pw = w.picture.width, ph = w.picture.height;
-    RECT area;
-    if (!Clip(rect, pw, ph, &area))
+    const std::vector<WindowIcon> icons = DescribeIcons(hwnd);
+    if (icons.empty()) {
+        XDeleteProperty(c.dpy, w->id, c.atoms.netWmIcon);
+        XFlush(c.dpy);
         return;
-    const int left = area.left, top = area.top, right = area.right, bottom = area.bottom;
-    MakeImage(w.image, pw * s, ph * s);
-    if (!w.image.image)
-        return;
-    XImage* img = w.image.image;
-    WaitForServer(w.image);
-    // Only the rectangle comes from the picture now; the rest is no longer known to match.
-    w.image.composed = false;
-    const PixelFormat& format = Format();
-    for (int y = top; y < bottom; ++y) {
-        const std::uint32_t* src = w.picture.Row(y);
-        for (int dy = 0; dy < s; ++dy) {
-            auto* dst = reinterpret_cast<std::uint32_t*>(
-                img->data + static_cast<size_t>(y * s + dy) * img->bytes_per_line);
-            // On a direct visual at scale 1 the picture's pixels are the image's: one copy.
-            if (format.direct && s == 1) {
-                std::memcpy(dst + left, src + left, static_cast<size_t>(right - left) * 4);
-                continue;
-            }
-            for (int x = left; x < right; ++x) {
-                std::uint32_t p = src[x];
-                if (!format.direct)
-                    p = ((p >> 16 & 0xFF) << format.r) | ((p >> 8 & 0xFF) << format.g) |
-                        ((p & 0xFF) << format.b);
-                for (int dx = 0; dx < s; ++dx)
-                    dst[x * s + dx] = p;
-            }
-        }
     }
-    Send(w, left * s, top * s, right * s, bottom * s);
+    // Each picture as its width, its height and its pixels, one 32-bit item each (a long
+    // apiece, as Xlib passes 32-bit properties).
+    std::vector<long> items;
+    for (const WindowIcon& icon : icons) {
+        items.push_back(icon.width);
+        items.push_back(icon.height);
+        for (std::uint32_t p : icon.argb)
+            items.push_back(static_cast<long>(p));
+    }
+    SetCardinals(*w, c.atoms.netWmIcon, XA_CARDINAL, items);
+    XFlush(c.dpy);
 }
 
 void Activated(HWND hwnd) {
     Connection& c = X();
     XWin* w = Find(hwnd);
-    if (!w || !w->mapped || w->tool)
+    // An activation the server reported is not asked of it again: with two focus changes in
+    // flight, each answer would ask for the other window, and the two would never settle.
+    if (!w || hwnd == c.activating || !w->mapped || w->tool || !w->id || w->gone ||
+        w->id == c.focused)
         return;
-    // Refused while a window manager has not mapped the window yet; focus then follows
-    // the window manager's own choice.
+    // Refused while a window manager has not mapped the window yet; focus then follows the
+    // window manager's own choice.
+    c.focusAsked = NextRequest(c.dpy);
     XSetInputFocus(c.dpy, w->id, RevertToParent, CurrentTime);
     XFlush(c.dpy);
 }
@@ -456,7 +406,7 @@ void CaptureChanged(HWND hwnd) {
     }
     XWin* w = Find(hwnd);
     // While the window manager drags a window the pointer is its own.
-    if (w && w->mapped && !c.drag) {
+    if (w && w->mapped && w->id && !c.drag) {
         XGrabPointer(c.dpy, w->id, False, kGrabEvents, GrabModeAsync, GrabModeAsync, None, None,
                      CurrentTime);
         c.grab = hwnd;

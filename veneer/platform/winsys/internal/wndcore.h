@@ -14,6 +14,10 @@
 #include "veneer/platform/internal/winsys_hooks.h"
 #include "veneer/platform/winsys/window.h"
 
+namespace veneer::backend {
+struct WindowIcon;
+}
+
 namespace veneer::winsys {
 
 struct WindowClass {
@@ -47,6 +51,7 @@ struct Window {
     bool frameDirty = false;
     bool destroying = false;
     bool hiddenWithOwner = false; // hidden while its owner is minimized
+    HICON icons[2] = {};          // ICON_SMALL, ICON_BIG: the application's handles
     unsigned paintsBegun = 0;     // BeginPaint calls, to see whether a WM_PAINT was served
 };
 
@@ -178,6 +183,16 @@ HRGN TakeUpdate(HWND hwnd, PAINTSTRUCT* paint);
 LRESULT DefaultPaint(HWND hwnd);
 LRESULT DefaultErase(HWND hwnd, HDC dc);
 
+// Icons (icon.cpp): one made from a bitmap and its mask, its pixels while it lives (null
+// once destroyed), a window's WM_SETICON and WM_GETICON, and DestroyIcon's work.
+HICON Icon(const ICONINFO& info);
+const backend::WindowIcon* IconPicture(HICON icon);
+LRESULT SetIcon(HWND hwnd, WPARAM which, HICON icon);
+LRESULT GetIcon(HWND hwnd, WPARAM which);
+// GetIconInfo of an icon made by CreateIconIndirect: new bitmaps of its picture and mask.
+bool IconInfo(HICON icon, ICONINFO* info);
+bool ForgetIcon(HICON icon);
+
 // Timers.
 void KillTimersOf(HWND hwnd);
 // The earliest due time of any timer; false when there is none.
@@ -215,6 +230,7 @@ void NotifyDestroyed(HWND topLevel);
 void NotifyPlaced(HWND hwnd, const RECT& old, bool placed, bool restacked, bool shown);
 void NotifyShape(HWND hwnd);
 void NotifyTitle(HWND hwnd);
+void NotifyIcon(HWND hwnd);
 void NotifyActivated(HWND top);
 // The grab follows the capture's top-level window (null: released).
 void NotifyCapture(HWND holder);
