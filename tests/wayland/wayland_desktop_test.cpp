@@ -261,7 +261,12 @@ TEST_P(WaylandDesktop, AnOwnedWindowTravelsWithItsOwnerAndMovesAloneWhenDragged)
     EXPECT_EQ(r.TopLeft(), CPoint(330, 130));
     ::GetWindowRect(ownerHwnd, &r);
     EXPECT_EQ(r.TopLeft(), CPoint(200, 100));
-    EXPECT_TRUE(ShowsAt(ownerPicture, ownerTo));
+    // Waited for, as every picture is: the first picture weston gives once the loop is over
+    // can still show its cursor where the pointer was before this drag, over the owner and
+    // outside what the comparison leaves out for the pointer.
+    EXPECT_TRUE(wlrig::WaitFor(
+        [&] { return ShowsAt(ownerPicture, ownerTo); },
+        [] { std::this_thread::sleep_for(std::chrono::milliseconds(10)); }));
     SavePicture(Area(POINT{ownerTo.x - 10, ownerTo.y - 10}, 210, 90),
                 std::string("owned-after-") + wlrig::KindName(GetParam()));
 }
