@@ -116,6 +116,9 @@ public:
     virtual const CSpriteList& List() const = 0;
     // The list as the application's own code reaches it, to add and remove controls.
     virtual CSpriteList& Controls() = 0;
+    // What else the window keeps of a control the application is about to remove: the
+    // resizable frame's alignment records point at their sprites.
+    virtual void Forget(CSprite*) {}
 };
 
 template <class Base>
@@ -172,6 +175,10 @@ public:
         return cutCorners;
     }
     int cutCorners = 0;
+    void Forget(CSprite* sprite) override {
+        while (m_SpriteAlignList.DeleteNode(sprite))
+            continue;
+    }
 };
 
 using DesignFrame = EventFrame<CGMWERFrame>;
@@ -445,7 +452,8 @@ void Apply(World& w, std::size_t slot, int how, int index, std::uint8_t a, std::
         }
         break;
     case 5:
-        // The application takes a control away.
+        // The application takes a control away, and its alignment with it.
+        w.checks[slot]->Forget(s);
         if (a & 1)
             list.DeleteNode(s);
         else if (CSprite* gone = list.DetachNode(s)) {

@@ -78,6 +78,8 @@ protected:
     CDibEdit m_DibEditTile[9];
     HRGN m_hCornerRgn[4] = {nullptr, nullptr, nullptr, nullptr};
     int m_bRegionEnabled = 0;
+    // Its records point at their sprites: a derived class that deletes a sprite of the list
+    // deletes the sprite's records first (m_SpriteAlignList.DeleteNode).
     CSpriteAlignList m_SpriteAlignList;
 
     DECLARE_MESSAGE_MAP()
