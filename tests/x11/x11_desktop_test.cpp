@@ -223,10 +223,10 @@ protected:
         const bool shown = PumpUntil([&] {
             return std::all_of(windows.begin(), windows.end(), [&](HWND h) {
                 const Record& r = Records()[h];
+                if (r.owned && GetParam() == Desk::XWayland)
+                    return Shown(h); // its frame's X place may never be told the server
                 const CRect at = ServerRect(peer_, h);
-                return Shown(h) && at == Rect(h) &&
-                       ((r.owned && GetParam() == Desk::XWayland) ||
-                        at.TopLeft() == CPoint(r.asked));
+                return Shown(h) && at == Rect(h) && at.TopLeft() == CPoint(r.asked);
             });
         });
         Drain();
@@ -565,11 +565,11 @@ TEST_P(Desktops, WindowsTellTheDesktopWhatItNeeds) {
         XSync(backend::x11::X().dpy, False);
         return cardinals(IdOf(a), "_NET_WM_ICON", XA_CARDINAL) == want;
     })) << ::testing::PrintToString(cardinals(IdOf(a), "_NET_WM_ICON", XA_CARDINAL));
-    // Gone with the icon.
+    // Gone with the icon (openbox then puts an icon of its own there).
     DestroyIcon(icon);
     EXPECT_TRUE(PumpUntil([&] {
         XSync(backend::x11::X().dpy, False);
-        return cardinals(IdOf(a), "_NET_WM_ICON", XA_CARDINAL).empty();
+        return cardinals(IdOf(a), "_NET_WM_ICON", XA_CARDINAL) != want;
     }));
 }
 

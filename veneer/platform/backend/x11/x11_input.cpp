@@ -284,12 +284,19 @@ void Handle(XEvent& e) {
         break;
     case MapNotify:
         if (XWin* w = FindById(e.xmap.window)) {
+            w->viewable = true;
             // Mapped again while minimised: restored by the window manager, or without one
             // by whoever mapped it.
             if (w->iconic && e.xmap.serial >= w->stateAsked)
                 InputMinimize(w->hwnd, false);
             Replaced(*w);
+            if (c.focusWaits == w->hwnd)
+                Activated(w->hwnd);
         }
+        break;
+    case UnmapNotify:
+        if (XWin* w = FindById(e.xunmap.window))
+            w->viewable = false;
         break;
     case PropertyNotify:
         if (XWin* w = FindById(e.xproperty.window);

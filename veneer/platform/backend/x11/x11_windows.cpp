@@ -201,6 +201,8 @@ void WindowDestroyed(HWND hwnd) {
     c.pointerKnown = false; // the pointer may have been over it, and no event says so
     if (c.activating == hwnd)
         c.activating = nullptr;
+    if (c.focusWaits == hwnd)
+        c.focusWaits = nullptr;
     FreeImage(w->image);
     if (w->frame) {
         XSelectInput(c.dpy, w->frame, NoEventMask);
@@ -386,13 +388,18 @@ void IconChanged(HWND hwnd) {
 void Activated(HWND hwnd) {
     Connection& c = X();
     XWin* w = Find(hwnd);
+    c.focusWaits = nullptr;
     // An activation the server reported is not asked of it again: with two focus changes in
     // flight, each answer would ask for the other window, and the two would never settle.
     if (!w || hwnd == c.activating || !w->mapped || w->tool || !w->id || w->gone ||
         w->id == c.focused)
         return;
-    // Refused while a window manager has not mapped the window yet; focus then follows the
-    // window manager's own choice.
+    // The server refuses the focus to a window it has not mapped yet (a window manager maps
+    // it a moment after the library asked): it is asked for once it has.
+    if (!w->viewable) {
+        c.focusWaits = hwnd;
+        return;
+    }
     c.focusAsked = NextRequest(c.dpy);
     XSetInputFocus(c.dpy, w->id, RevertToParent, CurrentTime);
     XFlush(c.dpy);

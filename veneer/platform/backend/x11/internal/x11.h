@@ -41,6 +41,7 @@ struct XWin {
     HWND hwnd = nullptr;
     HWND owner = nullptr;
     bool mapped = false;  // shown, as the library asked
+    bool viewable = false; // mapped on the server (by a window manager, when there is one)
     bool iconic = false;  // minimised by the library or the window manager
     bool gone = false;    // destroyed on the server by another client
     bool tool = false;    // override-redirect: tooltips and other tool windows
@@ -115,6 +116,8 @@ struct Connection {
     Window focused = 0;
     unsigned long focusAsked = 0;
     HWND activating = nullptr;
+    // The window activated before the server mapped it: it is given the focus once it is.
+    HWND focusWaits = nullptr;
 };
 
 Connection& X();
