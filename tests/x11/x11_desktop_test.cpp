@@ -207,8 +207,14 @@ protected:
         Records()[h].asked = POINT{x, y};
         Records()[h].owned = owner != nullptr;
         Outline(h, kWidth, kHeight);
-        if (style & WS_VISIBLE)
+        if (style & WS_VISIBLE) {
             ShowWindow(h, SW_SHOW);
+            // weston's window manager, busy framing one window, can leave the next one's frame
+            // at the corner of the screen for good (as the server has it; it shows it where
+            // asked): one at a time there.
+            if (GetParam() == Desk::XWayland)
+                AllShown({h});
+        }
         return h;
     }
     static Window IdOf(HWND h) {
@@ -230,6 +236,14 @@ protected:
             });
         });
         Drain();
+        for (HWND h : windows) {
+            const CRect at = ServerRect(peer_, h), core = Rect(h);
+            EXPECT_TRUE(shown) << "shown " << Shown(h) << " server " << at.left << "," << at.top
+                               << " " << at.Width() << "x" << at.Height() << " library "
+                               << core.left << "," << core.top << " " << core.Width() << "x"
+                               << core.Height() << " asked " << Records()[h].asked.x << ","
+                               << Records()[h].asked.y;
+        }
         return shown;
     }
     CRect Rect(HWND h) const {
