@@ -109,10 +109,7 @@ pid_t Launch(const std::string& display, const std::vector<std::string>& argv,
 }
 
 void End(pid_t& pid) {
-    if (pid > 0) {
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-    }
+    StopChild(pid);
     pid = -1;
 }
 

@@ -14,6 +14,19 @@ void EndWithParent() {
     prctl(PR_SET_PDEATHSIG, SIGTERM);
 }
 
+void StopChild(pid_t pid) {
+    if (pid <= 0)
+        return;
+    kill(pid, SIGTERM);
+    for (int i = 0; i < 500; ++i) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid)
+            return;
+        usleep(10000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
 bool XServer::Start(int width, int height) {
     int fds[2];
     if (pipe(fds) != 0) {
@@ -57,10 +70,7 @@ bool XServer::Start(int width, int height) {
 }
 
 void XServer::Stop() {
-    if (pid_ > 0) {
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
+    StopChild(pid_);
     pid_ = -1;
 }
 

@@ -11,6 +11,9 @@ namespace veneer::test {
 // In a child the tests start: it gets SIGTERM when the test program ends, however it ends, so
 // that no server or desktop outlives a crashed test.
 void EndWithParent();
+// Ends a child the tests started: SIGTERM, and SIGKILL when it has not ended a few seconds later
+// (xfwm4 can deadlock in its own SIGTERM handler).
+void StopChild(pid_t pid);
 
 class XServer {
 public:
