@@ -154,18 +154,6 @@ bool WlTest::UnderPointer(int x, int y) const {
            y < pointerY_ + reach;
 }
 
-CDibEdit Gradient(int w, int h) {
-    Rows rows(h, std::vector<std::uint32_t>(w));
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            rows[y][x] = (0x30 + x * 2 % 0xC0) << 16 | (0x20 + y * 3 % 0xC0) << 8 | 0x90;
-    return DibFromRows(24, rows);
-}
-
-CDibEdit Solid(int w, int h, std::uint32_t rgb) {
-    return DibFromRows(24, Rows(h, std::vector<std::uint32_t>(w, rgb)));
-}
-
 void SavePicture(const Rows& rows, const std::string& name) {
     if (rows.empty())
         return;

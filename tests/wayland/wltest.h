@@ -16,6 +16,8 @@
 
 #include "rig/compositor.h"
 #include "tests/support/designbuilder.h"
+#include "tests/support/picture.h"
+#include "tests/support/serverskin.h"
 #include "tests/support/skinbuilder.h"
 #include "tests/support/tempdir.h"
 #include "veneer/bitmap/dibedit.h"
@@ -85,8 +87,6 @@ protected:
     std::optional<SkinApp> app_;
 };
 
-CDibEdit Gradient(int w, int h);
-CDibEdit Solid(int w, int h, std::uint32_t rgb);
 // A picture as a PNG file named name.png in the build's folder of the suite's pictures, for
 // looking at.
 void SavePicture(const Rows& rows, const std::string& name);

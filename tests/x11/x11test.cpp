@@ -214,18 +214,6 @@ Rows XTest::CorePicture(HWND hwnd, int scale, const Rows& server) {
     return rows;
 }
 
-CDibEdit Gradient(int w, int h) {
-    Rows rows(h, std::vector<std::uint32_t>(w));
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            rows[y][x] = (0x30 + x * 2 % 0xC0) << 16 | (0x20 + y * 3 % 0xC0) << 8 | 0x90;
-    return DibFromRows(24, rows);
-}
-
-CDibEdit Solid(int w, int h, std::uint32_t rgb) {
-    return DibFromRows(24, Rows(h, std::vector<std::uint32_t>(w, rgb)));
-}
-
 } // namespace veneer::test
 
 int main(int argc, char** argv) {

@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "tests/support/designbuilder.h"
+#include "tests/support/picture.h"
+#include "tests/support/serverskin.h"
 #include "tests/support/skinbuilder.h"
 #include "tests/support/tempdir.h"
 #include "veneer/window/gmwerapp.h"
@@ -88,7 +90,5 @@ protected:
 };
 
 // Picture helpers.
-CDibEdit Gradient(int w, int h);
-CDibEdit Solid(int w, int h, std::uint32_t rgb);
 
 } // namespace veneer::test
